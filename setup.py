@@ -9,7 +9,7 @@ from setuptools import setup
 # Paths relative to this folder, the repository root, as setuptools wants.
 os.chdir(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = ["python/engine.cpp"]
-for layer in ("frame", "design", "report"):
+for layer in ("frame", "design", "notation", "report"):
     SOURCES += sorted(glob.glob(f"{layer}/*.cpp"))
 
 ParallelCompile("FDTOOLS_BUILD_JOBS", default=0).install()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "design/Audit.h"
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
 #include "tests/support/InputGenerator.h"
@@ -16,9 +16,9 @@ namespace fdtools {
 namespace {
 
 design::Schema schemaOf(const std::string& text) {
-  design::ParsedInput input;
-  design::ParseError error;
-  if (!design::parseInput(text, input, error)) std::abort();
+  notation::ParsedInput input;
+  notation::ParseError error;
+  if (!notation::parseInput(text, input, error)) std::abort();
   return design::Schema(input.tables, input.dependencies);
 }
 
@@ -79,9 +79,9 @@ void BM_DependencyBasis(benchmark::State& state) {
   shape.attributes = static_cast<int>(state.range(0));
   shape.dependencies = static_cast<int>(state.range(1));
   shape.tables = 1;
-  design::ParsedInput input;
-  design::ParseError error;
-  if (!design::parseInput(generateCheckerInput(shape), input, error)) {
+  notation::ParsedInput input;
+  notation::ParseError error;
+  if (!notation::parseInput(generateCheckerInput(shape), input, error)) {
     std::abort();
   }
   for (design::NamedDependency& dependency : input.dependencies) {

@@ -1,10 +1,12 @@
 #include "cli/Program.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +15,9 @@
 #include "frame/TextInputFile.h"
 #include "frame/TextOutputFile.h"
 #include "report/Command.h"
-#include "report/DocumentWriter.h"
-#include "report/JsonWriter.h"
 #include "report/Pipeline.h"
-#include "report/TextWriter.h"
+#include "report/Request.h"
+#include "report/Writers.h"
 
 #ifndef FDTOOLS_VERSION
 #define FDTOOLS_VERSION "unknown"
@@ -33,27 +34,12 @@ using report::commands;
 constexpr int kTrouble = 2;
 
 struct Arguments {
-  bool json = false;
-  bool brief = false;
-  bool steps = false;
-  // --format: "text", "json", "latex" or "markdown"; "" when not given.
-  std::string format;
-  int maxKeys = design::kDefaultMaxKeys;
-  Command command = Command::kReport;
+  report::Request request;
   std::string file;
   // The second file of equivalent and check-cover.
   std::string file2;
-  std::string attributes;
-  bool bcnf = false;
-  bool fourNf = false;
-  bool threeNf = false;
   // synthesize -o.
   std::string output;
-  std::string notation = "auto";
-  bool letters = false;
-  bool words = false;
-  // convert --to: "", "strict" or "exercise".
-  std::string convertTo;
 };
 
 int fail(std::ostream& err, const std::string& message) {
@@ -114,6 +100,64 @@ bool asksForHelpOrVersion(int argc, const char* const argv[]) {
   return false;
 }
 
+// An option of the request as the command line offers it: a flag, a
+// flag that stands for one value of a choice, or an option with a value.
+struct Offered {
+  CLI::Option* option;
+  const report::OptionInfo* info;
+  // For a flag of a choice: the value it stands for.
+  const char* value = nullptr;
+};
+
+// Adds the option (or, for a choice offered as flags, each flag) to `app`;
+// every value goes to `values` under the option's name.
+void offer(CLI::App& app, const report::OptionInfo& info,
+           std::map<std::string, std::string>& values,
+           std::vector<Offered>& offered) {
+  using Kind = report::OptionInfo::Kind;
+  std::string& value = values[info.name];
+  if (info.kind == Kind::kText) {
+    offered.push_back({app.add_option(info.typeName, value, info.help)
+                           ->required(),
+                       &info});
+    return;
+  }
+  if (info.kind == Kind::kFlag) {
+    offered.push_back(
+        {app.add_flag(std::string("--") + info.name)->description(info.help), &info});
+    return;
+  }
+  if (!info.choices.empty() && info.choices.front().flag != nullptr) {
+    std::vector<CLI::Option*> flags;
+    for (const report::OptionInfo::Choice& choice : info.choices) {
+      flags.push_back(
+          app.add_flag(std::string("--") + choice.flag)->description(
+              choice.help));
+      offered.push_back({flags.back(), &info, choice.value});
+    }
+    // Shown in the help; the request refuses two values all the same.
+    for (CLI::Option* flag : flags) {
+      for (CLI::Option* other : flags) {
+        if (other != flag) flag->excludes(other);
+      }
+    }
+    return;
+  }
+  std::string typeName = info.typeName;
+  if (info.kind == Kind::kChoice) {
+    typeName += ":{";
+    for (const report::OptionInfo::Choice& choice : info.choices) {
+      if (typeName.back() != '{') typeName += ',';
+      typeName += choice.value;
+    }
+    typeName += '}';
+  }
+  offered.push_back(
+      {app.add_option(std::string("--") + info.name, value, info.help)
+           ->type_name(typeName),
+       &info});
+}
+
 // Fills `arguments`; returns -1 to go on, else the exit status.
 int parseArguments(int argc, const char* const argv[], Arguments& arguments,
                    std::ostream& out, std::ostream& err) {
@@ -122,38 +166,15 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
       "tables and its functional dependencies.",
       "fdtools"};
   app.set_version_flag("--version", std::string("fdtools ") + FDTOOLS_VERSION);
-  app.add_flag("--json", arguments.json, "Print one JSON object");
-  app.add_option("--format", arguments.format,
-                 "text (default), json (as --json), or a worked solution "
-                 "with its steps as a latex or markdown document")
-      ->check(CLI::IsMember({"text", "json", "latex", "markdown"}))
-      ->type_name("FORMAT");
-  app.add_flag("--brief", arguments.brief,
-               "Per dependency only preserved or lost and what is missing, "
-               "per table only its form and violations");
-  app.add_flag("--steps", arguments.steps,
-               "Show the steps behind each answer: closures, cover moves, key "
-               "proofs, the reasons of violations, chase moves, synthesis");
-  app.add_option("--max-keys", arguments.maxKeys,
-                 "Stop listing keys after N, at least 1 (default 10000)")
-      ->type_name("N");
-  app.add_option("--notation", arguments.notation,
-                 "How to read FILE: auto (default), strict (the format of "
-                 "fdcheck) or exercise (R(A,B,C), AB -> C)")
-      ->check(CLI::IsMember({"auto", "strict", "exercise"}))
-      ->type_name("NOTATION");
-  CLI::Option* letters = app.add_flag(
-      "--letters", arguments.letters,
-      "In the exercise notation, one letter per attribute (ABC is A, B, C)");
-  CLI::Option* words =
-      app.add_flag("--words", arguments.words,
-                   "In the exercise notation, names are words (ABC is one)");
-  letters->excludes(words);
+  std::map<std::string, std::string> values;
+  std::vector<Offered> offered;
+  for (const report::OptionInfo& info : report::options()) {
+    if (info.commands.empty()) offer(app, info, values, offered);
+  }
   app.require_subcommand(1);
   app.fallthrough();
   app.footer(kHelpFooter);
   app.get_formatter()->label("SUBCOMMAND", "COMMAND FILE [ATTRIBUTES]");
-  std::vector<std::pair<CLI::App*, Command>> subcommands;
   for (const CommandInfo& info : commands()) {
     CLI::App* sub = app.add_subcommand(info.name, info.summary);
     sub->group("Commands");
@@ -164,42 +185,17 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
                       "Second input file, - for standard input")
           ->required();
     }
-    if (info.command == Command::kClosure) {
-      sub->add_option("ATTRIBUTES", arguments.attributes,
-                      "Names separated by commas, as on a table line")
-          ->required();
+    for (const report::OptionInfo& option : report::options()) {
+      for (const Command command : option.commands) {
+        if (command == info.command) offer(*sub, option, values, offered);
+      }
     }
     if (info.command == Command::kSynthesize) {
-      CLI::Option* bcnf =
-          sub->add_flag("--bcnf", arguments.bcnf,
-                        "Split into BCNF instead of the 3NF synthesis");
-      CLI::Option* fourNf =
-          sub->add_flag("--4nf", arguments.fourNf,
-                        "Split into 4NF on the FDs and MVDs (->>) instead");
-      bcnf->excludes(fourNf);
       sub->add_option("-o,--output", arguments.output,
                       "Write the decomposition to OUT instead of standard "
                       "output")
           ->type_name("OUT");
     }
-    if (info.command == Command::kConvert) {
-      sub->add_option("--to", arguments.convertTo,
-                      "The notation to write (default: the other one)")
-          ->check(CLI::IsMember({"strict", "exercise"}))
-          ->type_name("NOTATION");
-    }
-    if (info.command == Command::kCheckDecomposition) {
-      CLI::Option* threeNf =
-          sub->add_flag("--3nf", arguments.threeNf, "Every table in 3NF too");
-      CLI::Option* bcnf =
-          sub->add_flag("--bcnf", arguments.bcnf, "Every table in BCNF too");
-      CLI::Option* fourNf = sub->add_flag(
-          "--4nf", arguments.fourNf, "Every table in 4NF (FDs and MVDs) too");
-      threeNf->excludes(bcnf);
-      threeNf->excludes(fourNf);
-      bcnf->excludes(fourNf);
-    }
-    subcommands.emplace_back(sub, info.command);
   }
   // CLI11 would call both of these "A subcommand is required".
   if (!asksForHelpOrVersion(argc, argv)) {
@@ -227,40 +223,22 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
     std::replace(message.begin(), message.end(), '\n', ' ');
     return fail(err, message + " (see fdtools --help)");
   }
-  // Checked here rather than by CLI11, whose help would list them.
-  if (arguments.json && !arguments.format.empty() &&
-      arguments.format != "json") {
-    return fail(err, "--json and --format " + arguments.format +
-                         ": give one format (see fdtools --help)");
+  std::string command;
+  for (CLI::App* sub : app.get_subcommands()) command = sub->get_name();
+  std::vector<report::OptionValue> given;
+  for (const Offered& each : offered) {
+    if (each.option->count() == 0) continue;
+    const std::string value = each.value != nullptr ? each.value
+                              : each.info->kind == report::OptionInfo::Kind::kFlag
+                                  ? "true"
+                                  : values[each.info->name];
+    given.emplace_back(each.info->name, value);
   }
-  if (arguments.brief && arguments.steps) {
-    return fail(err,
-                "--brief and --steps: the short form has no steps (see "
-                "fdtools --help)");
+  report::RequestOutcome made = report::makeRequest(command, given);
+  if (!made.request) {
+    return fail(err, made.error + " (see fdtools --help)");
   }
-  if (arguments.format == "json") arguments.json = true;
-  const bool document =
-      arguments.format == "latex" || arguments.format == "markdown";
-  if (document && arguments.brief) {
-    return fail(err, "--brief: a " + arguments.format +
-                         " document is a worked solution, with every step "
-                         "(see fdtools --help)");
-  }
-  if (arguments.maxKeys < 1) {
-    return fail(err, "--max-keys: must be at least 1 (see fdtools --help)");
-  }
-  for (const auto& [sub, command] : subcommands) {
-    if (sub->parsed()) arguments.command = command;
-  }
-  if ((arguments.steps || document) && !report::hasSteps(arguments.command)) {
-    return fail(err, std::string(arguments.steps ? "--steps" : "--format ") +
-                         (arguments.steps ? "" : arguments.format) + ": " +
-                         report::commandName(arguments.command) +
-                         " has no steps to show; report, closure, keys, "
-                         "cover, normal-forms, lossless, preserve and "
-                         "synthesize have (see fdtools --help)");
-  }
-  if (document) arguments.steps = true;
+  arguments.request = *made.request;
   return -1;
 }
 
@@ -315,33 +293,9 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
     second.emplace();
     if (!load(arguments.file2, in, err, *second)) return kTrouble;
   }
-  report::Options options;
-  options.command = arguments.command;
-  options.attributes = arguments.attributes;
-  options.bcnf = arguments.bcnf;
-  options.threeNf = arguments.threeNf;
-  options.fourNf = arguments.fourNf;
-  options.maxKeys = arguments.maxKeys;
-  options.brief = arguments.brief;
-  options.steps = arguments.steps;
-  // CLI11 has checked the names.
-  options.notation = report::notationNamed(arguments.notation).value();
-  options.convertTo = report::notationNamed(arguments.convertTo).value();
-  options.letters = report::letterModeNamed(arguments.letters ? "letters"
-                                            : arguments.words ? "words"
-                                                              : "")
-                        .value();
-  const report::Outcome outcome = report::run(text, second, options);
-  if (outcome.error) {
-    const report::Error& error = *outcome.error;
-    if (error.wholeInput) {
-      return fail(err, inputNames[error.input] + ": " + error.message);
-    }
-    if (error.lineNumber == 0) return fail(err, error.message);
-    return fail(err, inputNames[error.input] + ":" +
-                         std::to_string(error.lineNumber) + ": " +
-                         error.message);
-  }
+  const report::Request& request = arguments.request;
+  const report::Outcome outcome = report::run(text, second, request);
+  if (outcome.error) return fail(err, report::errorText(*outcome.error, inputNames));
   const report::Answers& answers = outcome.answers;
   if (answers.synthesis) {
     const std::string& file = answers.synthesis->file;
@@ -352,7 +306,7 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
     }
     // Without -o the decomposition itself is the answer, ready to redirect;
     // a likely misreading of the input is told on standard error.
-    if (arguments.output.empty() && !arguments.json && !arguments.steps) {
+    if (arguments.output.empty() && request.format != report::Format::kJson && !request.steps) {
       const auto asIs = [](const std::string& name) { return name; };
       for (const std::string& warning :
            report::readingWarningTexts(answers, asIs)) {
@@ -369,19 +323,11 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
     }
   }
   // Converted, the schema itself is the answer, as with synthesize.
-  if (answers.convert && !arguments.json) {
+  if (answers.convert && request.format != report::Format::kJson) {
     out << answers.convert->text;
     return finish(out, err, 0);
   }
-  if (arguments.json) {
-    report::writeJson(out, answers);
-  } else if (arguments.format == "latex") {
-    report::writeDocument(out, answers, report::DocumentFormat::kLatex);
-  } else if (arguments.format == "markdown") {
-    report::writeDocument(out, answers, report::DocumentFormat::kMarkdown);
-  } else {
-    report::writeText(out, answers);
-  }
+  report::writeAnswers(out, answers, request.format);
   return finish(out, err, answers.exitStatus());
 }
 

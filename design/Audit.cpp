@@ -41,11 +41,21 @@ AttributeSet Audit::closure(const AttributeSet& start) {
 
 const std::vector<Dependency>& Audit::cover() {
   if (!cover_) {
-    if (stepsWanted) coverSteps_.emplace();
-    cover_ = minimalCover(schema_.attributeCount(), schema_.dependencies(),
-                          coverSteps_ ? &*coverSteps_ : nullptr);
+    cover_ = minimalCover(schema_.attributeCount(), schema_.dependencies());
   }
   return *cover_;
+}
+
+const StepList<CoverStep>& Audit::coverSteps() {
+  if (!coverSteps_) {
+    coverSteps_.emplace();
+    // The cover is deterministic: made again with its steps it is the same
+    // list, so one that earlier answers already hold is kept as it is.
+    std::vector<Dependency> made = minimalCover(
+        schema_.attributeCount(), schema_.dependencies(), &*coverSteps_);
+    if (!cover_) cover_ = std::move(made);
+  }
+  return *coverSteps_;
 }
 
 const KeySet& Audit::keys() {
@@ -120,12 +130,22 @@ const std::vector<NormalFormResult>& Audit::tableForms() {
 
 const ChaseResult& Audit::lossless() {
   if (!lossless_) {
-    if (stepsWanted && !schema_.hasMultivalued()) chaseSteps_.emplace();
     lossless_ = losslessJoin(schema_.attributeCount(), schema_.tables(),
-                             cover(), Tableau::kAlways, schema_.multivalued(),
-                             chaseSteps_ ? &*chaseSteps_ : nullptr);
+                             cover(), Tableau::kAlways, schema_.multivalued());
   }
   return *lossless_;
+}
+
+const ChaseSteps* Audit::chaseSteps() {
+  if (schema_.hasMultivalued()) return nullptr;
+  if (!chaseSteps_) {
+    chaseSteps_.emplace();
+    ChaseResult chased =
+        losslessJoin(schema_.attributeCount(), schema_.tables(), cover(),
+                     Tableau::kAlways, schema_.multivalued(), &*chaseSteps_);
+    if (!lossless_) lossless_ = std::move(chased);
+  }
+  return &*chaseSteps_;
 }
 
 const std::vector<DependencyPreservation>& Audit::preservation() {

@@ -59,16 +59,12 @@ class Audit {
   // tables.
   void ignoreTables() { tablesIgnored = true; }
   int maxKeys() const { return maxKeys_; }
-  // The cover and the chase computed from now on record their steps.
-  void recordSteps() { stepsWanted = true; }
-  // Set once the cover (the chase) was computed with its steps; the chase
-  // records none with MVDs.
-  const StepList<CoverStep>* coverSteps() const {
-    return coverSteps_ ? &*coverSteps_ : nullptr;
-  }
-  const ChaseSteps* chaseSteps() const {
-    return chaseSteps_ ? &*chaseSteps_ : nullptr;
-  }
+  // The steps of cover() and of lossless(), whenever they are asked: a
+  // part computed earlier without its steps is computed again with them
+  // (the same answer), so the order of the questions does not matter. The
+  // chase records no steps with MVDs: then nullptr.
+  const StepList<CoverStep>& coverSteps();
+  const ChaseSteps* chaseSteps();
   // What is worth a warning, in a fixed order, given what has been
   // computed so far: ask after the answers.
   std::vector<Warning> warnings() const;
@@ -91,7 +87,6 @@ class Audit {
   const Schema& schema_;
   int maxKeys_;
   bool tablesIgnored = false;
-  bool stepsWanted = false;
   std::optional<StepList<CoverStep>> coverSteps_;
   std::optional<ChaseSteps> chaseSteps_;
   std::unique_ptr<ClosureIndex> index_;

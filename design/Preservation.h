@@ -65,7 +65,9 @@ class PreservationTester {
 
   ClosureIndex& index;
   std::vector<Ids> tableIds;
-  const std::vector<AttributeSet>& tables;
+  // A copy: callers pass temporaries (the tables of a decomposition being
+  // made), and the tests run long after.
+  std::vector<AttributeSet> tables;
   // The tables that hold each attribute.
   std::vector<Ids> tablesOf;
   // The tables that meet the closure of the empty set.

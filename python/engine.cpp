@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "design/Audit.h"
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "frame/TextInputFile.h"
 #include "report/Command.h"
 #include "report/DocumentWriter.h"
@@ -110,8 +110,8 @@ py::bytes writeInput(const std::vector<std::vector<py::bytes>>& tables,
                      const Sides& dependencies, const Sides& multivalued) {
   std::string text;
   for (std::size_t t = 0; t < tables.size(); ++t) {
-    const fdtools::design::WrittenLine line =
-        fdtools::design::writeTableLine(asStrings(tables[t]));
+    const fdtools::notation::WrittenLine line =
+        fdtools::notation::writeTableLine(asStrings(tables[t]));
     if (!line.line)
       raise("table " + std::to_string(t) + ": " + line.problem, 0, 0);
     text += *line.line + "\n";
@@ -120,8 +120,8 @@ py::bytes writeInput(const std::vector<std::vector<py::bytes>>& tables,
   for (const bool isMultivalued : {false, true}) {
     const Sides& list = isMultivalued ? multivalued : dependencies;
     for (std::size_t d = 0; d < list.size(); ++d) {
-      const fdtools::design::WrittenLine line =
-          fdtools::design::writeDependencyLine(asStrings(list[d].first),
+      const fdtools::notation::WrittenLine line =
+          fdtools::notation::writeDependencyLine(asStrings(list[d].first),
                                                asStrings(list[d].second),
                                                isMultivalued);
       if (!line.line) {
@@ -139,8 +139,8 @@ py::bytes writeInput(const std::vector<std::vector<py::bytes>>& tables,
 // Names as a closure argument: one table line.
 py::bytes nameList(const std::vector<py::bytes>& names) {
   if (names.empty()) return py::bytes("");
-  const fdtools::design::WrittenLine line =
-      fdtools::design::writeTableLine(asStrings(names));
+  const fdtools::notation::WrittenLine line =
+      fdtools::notation::writeTableLine(asStrings(names));
   if (!line.line) raise(line.problem, 0, 0);
   return py::bytes(*line.line);
 }

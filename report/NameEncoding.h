@@ -30,7 +30,6 @@ void appendJsonString(std::string& out, const std::string& bytes);
 
 // The bytes of a name from the UTF-8 of its JSON string: the reverse.
 std::string nameFromJson(const std::string& utf8);
-void appendJsonString(std::string& out, const std::string& bytes);
 
 }  // namespace fdtools::report
 

@@ -1,7 +1,7 @@
 #include "report/Pipeline.h"
 
 #include "design/DecompositionAnalysis.h"
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "design/Synthesis.h"
 #include "frame/TextUtil.h"
 #include "report/StepText.h"
@@ -10,23 +10,23 @@ namespace fdtools::report {
 namespace {
 
 std::optional<Error> parse(const std::string& text, int which,
-                           const Options& options, design::ParsedInput& input) {
-  const std::string notText = design::notTextReason(text);
+                           const Request& request, notation::ParsedInput& input) {
+  const std::string notText = notation::notTextReason(text);
   if (!notText.empty()) {
     return Error{which, 0, "not an input file: " + notText, true};
   }
-  design::ParseError parseError;
-  const bool exercise = options.notation == Notation::kExercise ||
-                        (options.notation == Notation::kAuto &&
-                         (options.letters != design::LetterMode::kDecide ||
-                          design::looksLikeExercise(text)));
+  notation::ParseError parseError;
+  const bool exercise = request.notation == Notation::kExercise ||
+                        (request.notation == Notation::kAuto &&
+                         (request.letters != notation::LetterMode::kDecide ||
+                          notation::looksLikeExercise(text)));
   if (exercise) {
-    if (design::parseExercise(text, options.letters, input, parseError)) {
+    if (notation::parseExercise(text, request.letters, input, parseError)) {
       return std::nullopt;
     }
     return Error{which, parseError.lineNumber, parseError.message};
   }
-  if (design::parseInput(text, input, parseError)) return std::nullopt;
+  if (notation::parseInput(text, input, parseError)) return std::nullopt;
   return Error{which, parseError.lineNumber,
                "no \"->\" in dependency line: " + parseError.line};
 }
@@ -79,8 +79,8 @@ std::optional<Error> synthesize(design::Audit& audit,
   // Only which are lost is shown: no passes kept.
   answer.preservation = design::preservationOf(answer.tables, audit.index(),
                                                schema.dependencies(), true);
-  design::WrittenInput written =
-      design::writeInput(schema, answer.tables, lines);
+  notation::WrittenInput written =
+      notation::writeInput(schema, answer.tables, lines);
   if (!written.problem.empty()) {
     return Error{
         0, 0,
@@ -90,18 +90,18 @@ std::optional<Error> synthesize(design::Audit& audit,
   return std::nullopt;
 }
 
-// Computes every part of `options.command` into `answers`.
-std::optional<Error> compute(design::Audit& audit, const Options& options,
+// Computes every part of `request.command` into `answers`.
+std::optional<Error> compute(design::Audit& audit, const Request& request,
                              const std::vector<std::string>& lines,
                              Answers& answers) {
   const design::Schema& schema = audit.schema();
   const int n = schema.attributeCount();
   AnswerSteps* steps = answers.steps ? &*answers.steps : nullptr;
-  for (const Command part : reportParts(options.command)) {
+  for (const Command part : reportParts(request.command)) {
     switch (part) {
       case Command::kClosure: {
         ClosureAnswer closure;
-        if (auto error = closureStart(schema, options.attributes, closure.of)) {
+        if (auto error = closureStart(schema, request.attributes, closure.of)) {
           return error;
         }
         if (schema.hasMultivalued()) {
@@ -126,7 +126,7 @@ std::optional<Error> compute(design::Audit& audit, const Options& options,
         break;
       case Command::kCover:
         answers.cover = audit.cover();
-        if (steps != nullptr) steps->cover = *audit.coverSteps();
+        if (steps != nullptr) steps->cover = audit.coverSteps();
         break;
       case Command::kNormalForms:
         answers.normalForms = audit.normalForms();
@@ -140,7 +140,7 @@ std::optional<Error> compute(design::Audit& audit, const Options& options,
       case Command::kPreserve:
         // Brief, the passes are not shown, so they need not be kept.
         answers.preservation =
-            options.brief
+            request.brief
                 ? design::preservationOf(schema.tables(), audit.index(),
                                          schema.dependencies(), true)
                 : audit.preservation();
@@ -148,9 +148,7 @@ std::optional<Error> compute(design::Audit& audit, const Options& options,
       case Command::kSynthesize: {
         SynthesisAnswer synthesis;
         const design::NormalFormName method =
-            options.fourNf ? design::NormalFormName::k4nf
-            : options.bcnf ? design::NormalFormName::kBcnf
-                           : design::NormalFormName::k3nf;
+            request.form.value_or(design::NormalFormName::k3nf);
         design::SynthesisSteps* made = nullptr;
         if (steps != nullptr) made = &steps->synthesis.emplace();
         if (auto error = synthesize(audit, method, lines, synthesis, made)) {
@@ -170,11 +168,8 @@ std::optional<Error> compute(design::Audit& audit, const Options& options,
         answers.ok = answers.checkCover->empty();
         break;
       case Command::kCheckDecomposition: {
-        std::optional<design::NormalFormName> form;
-        if (options.threeNf) form = design::NormalFormName::k3nf;
-        if (options.bcnf) form = design::NormalFormName::kBcnf;
-        if (options.fourNf) form = design::NormalFormName::k4nf;
-        answers.checkDecomposition = design::checkDecomposition(audit, form);
+        answers.checkDecomposition =
+            design::checkDecomposition(audit, request.form);
         if (answers.checkDecomposition->undecided) {
           return Error{
               0, 0,
@@ -185,16 +180,16 @@ std::optional<Error> compute(design::Audit& audit, const Options& options,
       }
       case Command::kConvert: {
         ConvertAnswer convert;
-        convert.exercise = options.convertTo == Notation::kAuto
+        convert.exercise = request.convertTo == Notation::kAuto
                                ? !answers.exercise
-                               : options.convertTo == Notation::kExercise;
+                               : request.convertTo == Notation::kExercise;
         std::string problem;
         if (convert.exercise) {
           convert.text =
-              design::writeExercise(schema, answers.tableNames, problem);
+              notation::writeExercise(schema, answers.tableNames, problem);
         } else {
           const std::vector<design::AttributeSet> none;
-          design::WrittenInput written = design::writeInput(
+          notation::WrittenInput written = notation::writeInput(
               schema, schema.tablesGiven() ? schema.tables() : none, lines);
           problem = written.problem;
           convert.text = std::move(written.text);
@@ -212,20 +207,20 @@ std::optional<Error> compute(design::Audit& audit, const Options& options,
   return std::nullopt;
 }
 
-bool hasMultivalued(const design::ParsedInput& input) {
+bool hasMultivalued(const notation::ParsedInput& input) {
   for (const design::NamedDependency& dependency : input.dependencies) {
     if (dependency.multivalued) return true;
   }
   return false;
 }
 
-// The parts of `options.command` that answer from the FDs alone although
+// The parts of `request.command` that answer from the FDs alone although
 // the input has MVDs, in words; "" when there are none. Without FDs, MVDs
 // imply no FD, so keys, cover and preservation are the same either way.
-std::string functionalOnlyParts(const Options& options, bool functional) {
+std::string functionalOnlyParts(const Request& request, bool functional) {
   std::vector<std::string> names;
   const auto add = [&](const char* part) { names.emplace_back(part); };
-  for (const Command part : reportParts(options.command)) {
+  for (const Command part : reportParts(request.command)) {
     switch (part) {
       case Command::kKeys:
         if (functional) add("keys");
@@ -238,8 +233,10 @@ std::string functionalOnlyParts(const Options& options, bool functional) {
         if (functional) add("preservation");
         break;
       case Command::kSynthesize:
-        if (!options.fourNf) {
-          add(options.bcnf ? "BCNF decomposition" : "3NF synthesis");
+        if (request.form != design::NormalFormName::k4nf) {
+          add(request.form == design::NormalFormName::kBcnf
+                  ? "BCNF decomposition"
+                  : "3NF synthesis");
         }
         if (functional) add("the preservation of the result");
         break;
@@ -258,18 +255,23 @@ std::string functionalOnlyParts(const Options& options, bool functional) {
 
 }  // namespace
 
-std::optional<Notation> notationNamed(const std::string& name) {
-  if (name.empty() || name == "auto") return Notation::kAuto;
-  if (name == "strict") return Notation::kStrict;
-  if (name == "exercise") return Notation::kExercise;
-  return std::nullopt;
-}
-
-std::optional<design::LetterMode> letterModeNamed(const std::string& name) {
-  if (name.empty()) return design::LetterMode::kDecide;
-  if (name == "letters") return design::LetterMode::kLetters;
-  if (name == "words") return design::LetterMode::kWords;
-  return std::nullopt;
+std::string errorText(const Error& error,
+                      const std::vector<std::string>& names) {
+  const std::size_t which = static_cast<std::size_t>(error.input);
+  if (which < names.size() && !names[which].empty()) {
+    const std::string& name = names[which];
+    if (error.wholeInput) return name + ": " + error.message;
+    if (error.lineNumber == 0) return error.message;
+    return name + ":" + std::to_string(error.lineNumber) + ": " +
+           error.message;
+  }
+  const bool second = error.input == 1;
+  if (error.lineNumber > 0) {
+    return std::string(second ? "second file, line " : "line ") +
+           std::to_string(error.lineNumber) + ": " + error.message;
+  }
+  if (error.wholeInput && second) return "second file: " + error.message;
+  return error.message;
 }
 
 int Answers::exitStatus() const {
@@ -280,18 +282,18 @@ int Answers::exitStatus() const {
 }
 
 Outcome run(const std::string& text, const std::optional<std::string>& second,
-            const Options& options) {
+            const Request& request) {
   Outcome outcome;
-  design::ParsedInput input;
-  design::ParsedInput other;
-  outcome.error = parse(text, 0, options, input);
+  notation::ParsedInput input;
+  notation::ParsedInput other;
+  outcome.error = parse(text, 0, request, input);
   if (!outcome.error && second) {
-    outcome.error = parse(*second, 1, options, other);
+    outcome.error = parse(*second, 1, request, other);
   }
   if (outcome.error) return outcome;
   Answers& answers = outcome.answers;
-  answers.command = options.command;
-  answers.brief = options.brief;
+  answers.command = request.command;
+  answers.brief = request.brief;
   answers.exercise = input.exercise;
   answers.lettersAsNames = input.lettersAsNames;
   answers.tableNames = input.tableNames;
@@ -299,35 +301,32 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   // play no part.
   answers.schema = design::Schema(input.tables, input.dependencies,
                                   other.dependencies, input.relationNames);
-  for (auto& warning : design::readingWarnings(input, answers.schema)) {
+  for (auto& warning : notation::readingWarnings(input, answers.schema)) {
     answers.readingWarnings.emplace_back(0, std::move(warning));
   }
   if (second) {
     // Read against no schema: the second input's tables play no part, so a
     // table of every attribute there is nothing to warn about.
-    for (auto& warning : design::readingWarnings(other, design::Schema())) {
+    for (auto& warning : notation::readingWarnings(other, design::Schema())) {
       answers.readingWarnings.emplace_back(1, std::move(warning));
     }
   }
-  design::Audit audit(answers.schema, options.maxKeys);
+  design::Audit audit(answers.schema, request.maxKeys);
   if (second) audit.ignoreTables();
-  if (options.steps) {
-    answers.steps.emplace();
-    audit.recordSteps();
-  }
-  outcome.error = compute(audit, options, input.dependencyLines, answers);
+  if (request.steps) answers.steps.emplace();
+  outcome.error = compute(audit, request, input.dependencyLines, answers);
   // Computing the parts can add warnings (a key search that stopped).
   answers.warnings = audit.warnings();
   if (hasMultivalued(input) || hasMultivalued(other)) {
     const std::string parts = functionalOnlyParts(
-        options, !answers.schema.dependencies().empty() ||
+        request, !answers.schema.dependencies().empty() ||
                      !answers.schema.otherDependencies().empty());
     if (!parts.empty()) {
       answers.warnings.push_back(
           {design::Warning::Kind::kFunctionalOnly, {}, {}, parts});
     }
   }
-  if (options.steps && answers.schema.hasMultivalued()) {
+  if (request.steps && answers.schema.hasMultivalued()) {
     std::string parts;
     if (answers.closure) parts = "the closure";
     if (answers.lossless) {
@@ -386,9 +385,9 @@ std::string warningText(const design::Warning& warning,
 
 namespace {
 
-std::string readingWarningText(int input, const design::ReadingWarning& warning,
+std::string readingWarningText(int input, const notation::ReadingWarning& warning,
                                std::string (*spell)(const std::string&)) {
-  using Kind = design::ReadingWarning::Kind;
+  using Kind = notation::ReadingWarning::Kind;
   std::string where = input == 1 ? "second file, " : "";
   if (warning.kind != Kind::kMore) {
     where += "line " + std::to_string(warning.lineNumber) + ": ";
@@ -423,6 +422,8 @@ std::string readingWarningText(int input, const design::ReadingWarning& warning,
     case Kind::kMore:
       return std::to_string(warning.count) +
              " more lines like the ones warned about above";
+    case Kind::kCount:
+      break;
   }
   return "";
 }

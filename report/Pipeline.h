@@ -14,51 +14,17 @@
 #include "design/Checks.h"
 #include "design/ClosureIndex.h"
 #include "design/Cover.h"
-#include "design/ExerciseFormat.h"
-#include "design/InputFormat.h"
+#include "notation/ExerciseFormat.h"
+#include "notation/InputFormat.h"
 #include "design/Keys.h"
 #include "design/NormalForm.h"
 #include "design/Schema.h"
 #include "design/Steps.h"
 #include "design/Synthesis.h"
 #include "report/Command.h"
+#include "report/Request.h"
 
 namespace fdtools::report {
-
-// How an input text is read: the strict format of fdcheck, the exercise
-// notation of textbooks, or whichever the text looks like.
-enum class Notation { kAuto, kStrict, kExercise };
-
-// "auto" (or ""), "strict", "exercise"; nullopt for any other name.
-std::optional<Notation> notationNamed(const std::string& name);
-// "" (the input decides), "letters", "words"; nullopt for any other name.
-std::optional<design::LetterMode> letterModeNamed(const std::string& name);
-
-struct Options {
-  Command command = Command::kReport;
-  Notation notation = Notation::kAuto;
-  // For the exercise notation: letters or words, or decided by the input.
-  design::LetterMode letters = design::LetterMode::kDecide;
-  // For convert: the notation to write; kAuto means the other one.
-  Notation convertTo = Notation::kAuto;
-  // For closure: names separated by commas, as on a table line.
-  std::string attributes;
-  // For synthesize: BCNF splits instead of the 3NF synthesis; for
-  // check-decomposition: every table in BCNF too.
-  bool bcnf = false;
-  // For check-decomposition: every table in 3NF too.
-  bool threeNf = false;
-  // For synthesize: 4NF splits on FDs and MVDs; for check-decomposition:
-  // every table in 4NF too.
-  bool fourNf = false;
-  // At least 1.
-  int maxKeys = design::kDefaultMaxKeys;
-  // Per dependency only preserved or lost (and what is missing), per table
-  // only its form and violations.
-  bool brief = false;
-  // The steps behind each answer and the reasons of violations.
-  bool steps = false;
-};
 
 struct ClosureAnswer {
   design::AttributeSet of;
@@ -97,7 +63,7 @@ struct AnswerSteps {
 // Every part the command asked for is set; the others are empty.
 struct Answers {
   Command command = Command::kReport;
-  // The short form of the answers (Options::brief).
+  // The short form of the answers (Request::brief).
   bool brief = false;
   // How the (first) input was read.
   bool exercise = false;
@@ -107,7 +73,7 @@ struct Answers {
   std::vector<std::string> tableNames;
   // How the inputs were read that is likely not what was meant, each with
   // its input (0 or 1); then what the answers themselves warn about.
-  std::vector<std::pair<int, design::ReadingWarning>> readingWarnings;
+  std::vector<std::pair<int, notation::ReadingWarning>> readingWarnings;
   std::vector<design::Warning> warnings;
   std::optional<ClosureAnswer> closure;
   std::optional<design::KeySet> keys;
@@ -120,7 +86,7 @@ struct Answers {
   std::optional<std::vector<design::CoverFailure>> checkCover;
   std::optional<design::DecompositionCheck> checkDecomposition;
   std::optional<ConvertAnswer> convert;
-  // With Options::steps; then violations are written with their reasons
+  // With Request::steps; then violations are written with their reasons
   // and lost dependencies with why.
   std::optional<AnswerSteps> steps;
   // For the checks: whether every property holds.
@@ -164,13 +130,20 @@ struct Outcome {
   Answers answers;
 };
 
+// `error` in words, with where it is: "NAME:LINE: message" or "NAME:
+// message" (about the input as a whole) for a named input; for inputs
+// without names (`names` empty), "line LINE: message" for the first and
+// "second file, line LINE: " or "second file: " for the second.
+std::string errorText(const Error& error,
+                      const std::vector<std::string>& names = {});
+
 // Whether `command` (or each part of it) has steps to show.
 bool hasSteps(Command command);
 
-// Runs `options.command` on `text` (and, for equivalent and check-cover,
+// Runs `request.command` on `text` (and, for equivalent and check-cover,
 // on `second`, compared on its dependencies alone).
 Outcome run(const std::string& text, const std::optional<std::string>& second,
-            const Options& options);
+            const Request& request);
 
 // How the input was read, in words: "strict format", "exercise notation,
 // one letter per attribute", "exercise notation, names as words".

@@ -10,13 +10,14 @@
 #include "design/Audit.h"
 #include "design/ClosureIndex.h"
 #include "design/DecompositionAnalysis.h"
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "design/Preservation.h"
 #include "tests/support/Oracle.h"
 #include "tests/unit/CheckerInput.h"
 #include "tests/unit/design/PropertyTest.h"
 
 namespace fdtools::design {
+using namespace fdtools::notation;
 namespace {
 
 class PreservationProperties : public SetFormTest {};

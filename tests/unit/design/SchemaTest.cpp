@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "design/AttributeSet.h"
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "design/Schema.h"
 
 namespace fdtools::design {
+using namespace fdtools::notation;
 namespace {
 
 TEST(AttributeSet, IterationAndComparisonAcrossWords) {

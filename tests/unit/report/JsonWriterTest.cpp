@@ -12,7 +12,7 @@ namespace {
 
 nlohmann::ordered_json jsonOf(Command command, const std::string& input,
                               const std::optional<std::string>& second = {}) {
-  Options options;
+  Request options;
   options.command = command;
   const Outcome outcome = run(input, second, options);
   EXPECT_FALSE(outcome.error);

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "report/JsonWriter.h"
 #include "report/Pipeline.h"
 #include "report/TextWriter.h"
@@ -16,7 +16,7 @@ const char kPairs[] = "\nA1->B1\nB1->A1\nA2->B2\nB2->A2\nA3->B3\nB3->A3\n";
 
 Outcome runCommand(Command command, const std::string& text,
                    int maxKeys = design::kDefaultMaxKeys) {
-  Options options;
+  Request options;
   options.command = command;
   options.maxKeys = maxKeys;
   return run(text, std::nullopt, options);
@@ -56,7 +56,7 @@ TEST(Pipeline, ErrorsNameTheInputAndLine) {
        "''a' and ''b' both leave a quote open"},
   };
   for (const Case& c : cases) {
-    Options options;
+    Request options;
     options.command = c.command;
     options.attributes = c.attributes;
     const Outcome outcome = run(c.text, c.second, options);
@@ -133,7 +133,7 @@ TEST(Pipeline, ChecksSetTheExitStatus) {
       {Command::kLossless, "A,B\nC\n\n", std::nullopt, 0},
   };
   for (const Case& c : cases) {
-    Options options;
+    Request options;
     options.command = c.command;
     const Outcome outcome = run(c.text, c.second, options);
     ASSERT_FALSE(outcome.error);

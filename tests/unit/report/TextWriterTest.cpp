@@ -10,7 +10,7 @@ namespace fdtools::report {
 namespace {
 
 std::string textOf(Command command, const std::string& input) {
-  Options options;
+  Request options;
   options.command = command;
   const Outcome outcome = run(input, std::nullopt, options);
   EXPECT_FALSE(outcome.error);

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "design/ExerciseFormat.h"
-#include "design/InputFormat.h"
+#include "notation/ExerciseFormat.h"
+#include "notation/InputFormat.h"
 #include "design/Schema.h"
 
-namespace fdtools::design {
+namespace fdtools::notation {
+using namespace fdtools::design;
 namespace {
 
 // A schema in one line per fact, for comparing readings: the relation's
@@ -231,4 +232,4 @@ TEST(ExerciseFormat, BothNotationsReadBackTheSameSchema) {
 }
 
 }  // namespace
-}  // namespace fdtools::design
+}  // namespace fdtools::notation

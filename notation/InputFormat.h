@@ -15,8 +15,8 @@
 //
 // The writer is the reader's inverse: what it writes reads back as the same
 // names, or it says it cannot write them.
-#ifndef DESIGN_INPUTFORMAT_H_
-#define DESIGN_INPUTFORMAT_H_
+#ifndef NOTATION_INPUTFORMAT_H_
+#define NOTATION_INPUTFORMAT_H_
 
 #include <optional>
 #include <string>
@@ -25,11 +25,11 @@
 #include "design/AttributeSet.h"
 #include "design/Schema.h"
 
-namespace fdtools::design {
+namespace fdtools::notation {
 
 struct ParsedInput {
   std::vector<std::vector<std::string>> tables;
-  std::vector<NamedDependency> dependencies;
+  std::vector<design::NamedDependency> dependencies;
   // Each dependency line as read, trimmed: to write the dependencies back
   // exactly as given.
   std::vector<std::string> dependencyLines;
@@ -69,6 +69,8 @@ struct ReadingWarning {
     kTableIsTheRelation,
     // `count` more of the kinds above, not listed one by one.
     kMore,
+    // Not a kind: how many there are.
+    kCount,
   };
   Kind kind;
   int lineNumber = 0;
@@ -81,7 +83,7 @@ struct ReadingWarning {
 // The warnings for `input`, read into `schema`, a few lines of each kind at
 // most, in line order within each kind.
 std::vector<ReadingWarning> readingWarnings(const ParsedInput& input,
-                                            const Schema& schema);
+                                            const design::Schema& schema);
 
 // Why `text` cannot be an input at all, or "": NUL bytes (UTF-16, or a
 // binary file) or mostly control bytes.
@@ -102,7 +104,7 @@ bool parseInput(const std::string& text, ParsedInput& input, ParseError& error);
 
 // Cuts a dependency line (trimmed) into the names of its two sides and its
 // kind; false, leaving it unchanged, when it has no "->".
-bool splitDependency(const std::string& line, NamedDependency& dependency);
+bool splitDependency(const std::string& line, design::NamedDependency& dependency);
 
 // A line of the table section that reads back as exactly the set `names`
 // (in any order, since a table is a set), or the reason none can: a name
@@ -126,10 +128,10 @@ struct WrittenInput {
   std::string text;
   std::string problem;
 };
-WrittenInput writeInput(const Schema& schema,
-                        const std::vector<AttributeSet>& tables,
+WrittenInput writeInput(const design::Schema& schema,
+                        const std::vector<design::AttributeSet>& tables,
                         const std::vector<std::string>& dependencyLines);
 
-}  // namespace fdtools::design
+}  // namespace fdtools::notation
 
-#endif  // DESIGN_INPUTFORMAT_H_
+#endif  // NOTATION_INPUTFORMAT_H_

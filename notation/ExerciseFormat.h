@@ -21,16 +21,16 @@
 // decided once per input: by R's list when there is R (one run of letters,
 // or single letters separated, means letters; longer names separated mean
 // words), else letters when every word is upper-case A to Z only.
-#ifndef DESIGN_EXERCISEFORMAT_H_
-#define DESIGN_EXERCISEFORMAT_H_
+#ifndef NOTATION_EXERCISEFORMAT_H_
+#define NOTATION_EXERCISEFORMAT_H_
 
 #include <string>
 #include <vector>
 
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "design/Schema.h"
 
-namespace fdtools::design {
+namespace fdtools::notation {
 
 enum class LetterMode { kDecide, kLetters, kWords };
 
@@ -47,10 +47,10 @@ bool looksLikeExercise(const std::string& text);
 // `schema` in the exercise notation: R with every attribute, each table
 // under its name in `tableNames` (else R1, R2, ...), one dependency a line;
 // or "" with `problem` set when a name is not a word.
-std::string writeExercise(const Schema& schema,
+std::string writeExercise(const design::Schema& schema,
                           const std::vector<std::string>& tableNames,
                           std::string& problem);
 
-}  // namespace fdtools::design
+}  // namespace fdtools::notation
 
-#endif  // DESIGN_EXERCISEFORMAT_H_
+#endif  // NOTATION_EXERCISEFORMAT_H_

@@ -1,4 +1,4 @@
-#include "design/ExerciseFormat.h"
+#include "notation/ExerciseFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "design/Schema.h"
 #include "frame/TextUtil.h"
 
-namespace fdtools::design {
+namespace fdtools::notation {
 namespace {
 
 const std::string kRightArrow = "\xe2\x86\x92";      // →
@@ -513,7 +513,7 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
   }
   input.tablesEnded = true;
   for (const RawDependency& raw : reader.raw) {
-    NamedDependency dependency{names(raw.left), names(raw.right),
+    design::NamedDependency dependency{names(raw.left), names(raw.right),
                                raw.multivalued};
     if (!check(dependency.left, raw.lineNumber, "a dependency") ||
         !check(dependency.right, raw.lineNumber, "a dependency")) {
@@ -528,7 +528,7 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
   return true;
 }
 
-std::string writeExercise(const Schema& schema,
+std::string writeExercise(const design::Schema& schema,
                           const std::vector<std::string>& tableNames,
                           std::string& problem) {
   for (const std::string& name : schema.names()) {
@@ -547,7 +547,7 @@ std::string writeExercise(const Schema& schema,
       return "";
     }
   }
-  const auto list = [&](const AttributeSet& set) {
+  const auto list = [&](const design::AttributeSet& set) {
     std::string text;
     for (const std::string& name : schema.namesOf(set)) {
       if (!text.empty()) text += ", ";
@@ -570,7 +570,7 @@ std::string writeExercise(const Schema& schema,
   }
   for (const bool multivalued : {false, true}) {
     const std::string arrow = multivalued ? "->> " : "-> ";
-    for (const Dependency& dependency :
+    for (const design::Dependency& dependency :
          multivalued ? schema.multivalued() : schema.dependencies()) {
       const std::string left = list(dependency.left);
       text += left + (left.empty() ? "" : " ") + arrow +
@@ -580,4 +580,4 @@ std::string writeExercise(const Schema& schema,
   return text;
 }
 
-}  // namespace fdtools::design
+}  // namespace fdtools::notation

@@ -1,4 +1,4 @@
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "frame/TextUtil.h"
 
-namespace fdtools::design {
+namespace fdtools::notation {
 namespace {
 
 constexpr char kQuote = '\'';
@@ -204,7 +204,7 @@ WrittenLine writeList(const std::vector<std::string>& given, bool trimmedBefore,
 
 }  // namespace
 
-bool splitDependency(const std::string& line, NamedDependency& dependency) {
+bool splitDependency(const std::string& line, design::NamedDependency& dependency) {
   std::string left;
   std::string right;
   if (!cutAtArrow(line, left, right)) return false;
@@ -238,7 +238,7 @@ bool parseInput(const std::string& text, ParsedInput& input,
       input.tableLineNumbers.push_back(lineNumber);
       continue;
     }
-    NamedDependency dependency;
+    design::NamedDependency dependency;
     if (!splitDependency(trimmedLine, dependency)) {
       error = {lineNumber, line, {}};
       return false;
@@ -289,7 +289,7 @@ class WarningList {
 
  private:
   std::vector<ReadingWarning> warnings;
-  int counts[8] = {};
+  int counts[static_cast<int>(ReadingWarning::Kind::kCount)] = {};
   int more = 0;
 };
 
@@ -318,7 +318,7 @@ void checkNames(const std::vector<std::string>& names, int lineNumber,
 }  // namespace
 
 std::vector<ReadingWarning> readingWarnings(const ParsedInput& input,
-                                            const Schema& schema) {
+                                            const design::Schema& schema) {
   WarningList list;
   bool arrowSeen = false;
   // The exercise notation has its own grammar: only the relation among its
@@ -352,7 +352,7 @@ std::vector<ReadingWarning> readingWarnings(const ParsedInput& input,
     list.add({ReadingWarning::Kind::kIgnoredLine, lineNumber, {}, "->"});
   }
   if (schema.tables().size() > 1) {
-    const AttributeSet all = schema.allAttributes();
+    const design::AttributeSet all = schema.allAttributes();
     for (std::size_t t = 0; t < schema.tables().size(); ++t) {
       if (!(schema.tables()[t] == all)) continue;
       ReadingWarning warning{ReadingWarning::Kind::kTableIsTheRelation,
@@ -407,7 +407,7 @@ WrittenLine writeDependencyLine(const std::vector<std::string>& left,
   if (!rightSide.line) return rightSide;
   const std::string line =
       *leftSide.line + (multivalued ? "->>" : "->") + *rightSide.line;
-  NamedDependency read;
+  design::NamedDependency read;
   if (!splitDependency(trimmed(line), read) ||
       read.multivalued != multivalued || asSet(read.left) != asSet(left) ||
       asSet(read.right) != asSet(right)) {
@@ -416,8 +416,8 @@ WrittenLine writeDependencyLine(const std::vector<std::string>& left,
   return {line, {}};
 }
 
-WrittenInput writeInput(const Schema& schema,
-                        const std::vector<AttributeSet>& tables,
+WrittenInput writeInput(const design::Schema& schema,
+                        const std::vector<design::AttributeSet>& tables,
                         const std::vector<std::string>& dependencyLines) {
   WrittenInput result;
   for (std::size_t t = 0; t < tables.size(); ++t) {
@@ -438,4 +438,4 @@ WrittenInput writeInput(const Schema& schema,
   return result;
 }
 
-}  // namespace fdtools::design
+}  // namespace fdtools::notation

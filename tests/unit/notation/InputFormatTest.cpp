@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "checker/DependencyTester.h"
-#include "design/InputFormat.h"
+#include "notation/InputFormat.h"
 #include "frame/TextUtil.h"
 
-namespace fdtools::design {
+namespace fdtools::notation {
+using namespace fdtools::design;
 namespace {
 
 std::vector<std::string> asSet(std::vector<std::string> names) {
@@ -268,4 +269,4 @@ TEST(InputFormat, TextThatIsNoInput) {
 }
 
 }  // namespace
-}  // namespace fdtools::design
+}  // namespace fdtools::notation

@@ -1,0 +1,255 @@
+#include "report/Request.h"
+
+#include <charconv>
+
+#include "report/Pipeline.h"
+#include "report/StepText.h"
+
+namespace fdtools::report {
+namespace {
+
+using Kind = OptionInfo::Kind;
+
+const OptionInfo* optionNamed(const std::string& name) {
+  for (const OptionInfo& option : options()) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+bool takes(const OptionInfo& option, Command command) {
+  if (option.commands.empty()) return true;
+  for (const Command c : option.commands) {
+    if (c == command) return true;
+  }
+  return false;
+}
+
+// "{auto,strict,exercise}".
+std::string choiceList(const OptionInfo& option) {
+  std::string text = "{";
+  for (const OptionInfo::Choice& choice : option.choices) {
+    if (text.size() > 1) text += ',';
+    text += choice.value;
+  }
+  return text + "}";
+}
+
+// The commands that have steps, in words.
+std::string commandsWithSteps() {
+  std::vector<std::string> names;
+  for (const CommandInfo& info : commands()) {
+    if (hasSteps(info.command)) names.emplace_back(info.name);
+  }
+  return listedInWords(names);
+}
+
+std::optional<Notation> notationNamed(const std::string& name) {
+  if (name == "auto") return Notation::kAuto;
+  if (name == "strict") return Notation::kStrict;
+  if (name == "exercise") return Notation::kExercise;
+  return std::nullopt;
+}
+
+// The values that have passed their option's own checks, by name.
+struct Given {
+  std::vector<OptionValue> values;
+
+  const std::string* find(const char* name) const {
+    for (const auto& [key, value] : values) {
+      if (key == name) return &value;
+    }
+    return nullptr;
+  }
+  bool flag(const char* name) const {
+    const std::string* value = find(name);
+    return value != nullptr && *value == "true";
+  }
+};
+
+// "" when `value` suits `option`, else why not.
+std::string valueProblem(const OptionInfo& option, const std::string& value) {
+  const std::string spelled = optionSpelling(option, value);
+  switch (option.kind) {
+    case Kind::kFlag:
+      if (value == "true" || value == "false") return "";
+      return spelled + ": " + value + " is not true or false";
+    case Kind::kInteger: {
+      int number = 0;
+      const char* end = value.data() + value.size();
+      const auto [stop, error] = std::from_chars(value.data(), end, number);
+      if (!value.empty() && error == std::errc() && stop == end) return "";
+      // The words of the command line's own parser, which said it first.
+      return "Could not convert: " + spelled + " = " + value;
+    }
+    case Kind::kChoice:
+      for (const OptionInfo::Choice& choice : option.choices) {
+        if (value == choice.value) return "";
+      }
+      return spelled + ": " + value + " not in " + choiceList(option);
+    case Kind::kText:
+      return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+const std::vector<OptionInfo>& options() {
+  static const std::vector<OptionInfo> all = {
+      {"json", Kind::kFlag, {}, {}, "Print one JSON object"},
+      {"format",
+       Kind::kChoice,
+       {},
+       {{"text"}, {"json"}, {"latex"}, {"markdown"}},
+       "text (default), json (as --json), or a worked solution with its "
+       "steps as a latex or markdown document",
+       "FORMAT"},
+      {"brief", Kind::kFlag, {}, {},
+       "Per dependency only preserved or lost and what is missing, per table "
+       "only its form and violations"},
+      {"steps", Kind::kFlag, {}, {},
+       "Show the steps behind each answer: closures, cover moves, key "
+       "proofs, the reasons of violations, chase moves, synthesis"},
+      {"max-keys", Kind::kInteger, {}, {},
+       "Stop listing keys after N, at least 1 (default 10000)", "N"},
+      {"notation",
+       Kind::kChoice,
+       {},
+       {{"auto"}, {"strict"}, {"exercise"}},
+       "How to read FILE: auto (default), strict (the format of fdcheck) or "
+       "exercise (R(A,B,C), AB -> C)",
+       "NOTATION"},
+      {"names",
+       Kind::kChoice,
+       {},
+       {{"letters", "letters",
+         "In the exercise notation, one letter per attribute (ABC is A, B, "
+         "C)"},
+        {"words", "words",
+         "In the exercise notation, names are words (ABC is one)"}}},
+      {"form",
+       Kind::kChoice,
+       {Command::kSynthesize, Command::kCheckDecomposition},
+       {{"3NF", "3nf",
+         "synthesize: the 3NF synthesis (the default); check-decomposition: "
+         "every table in 3NF too"},
+        {"BCNF", "bcnf",
+         "synthesize: split into BCNF instead of the 3NF synthesis; "
+         "check-decomposition: every table in BCNF too"},
+        {"4NF", "4nf",
+         "synthesize: split into 4NF on the FDs and MVDs (->>) instead; "
+         "check-decomposition: every table in 4NF (FDs and MVDs) too"}}},
+      {"to",
+       Kind::kChoice,
+       {Command::kConvert},
+       {{"strict"}, {"exercise"}},
+       "The notation to write (default: the other one)",
+       "NOTATION"},
+      {"attributes", Kind::kText, {Command::kClosure}, {},
+       "Names separated by commas, as on a table line", "ATTRIBUTES"},
+  };
+  return all;
+}
+
+std::string optionSpelling(const OptionInfo& option, const std::string& value) {
+  for (const OptionInfo::Choice& choice : option.choices) {
+    if (choice.flag != nullptr && value == choice.value) {
+      return std::string("--") + choice.flag;
+    }
+  }
+  // The closure's names are a positional argument on the command line.
+  if (option.kind == Kind::kText) return option.typeName;
+  return std::string("--") + option.name;
+}
+
+RequestOutcome makeRequest(const std::string& commandName,
+                           const std::vector<OptionValue>& values) {
+  RequestOutcome outcome;
+  const auto refuse = [&outcome](std::string message) {
+    outcome.error = std::move(message);
+    return outcome;
+  };
+  const std::optional<Command> command = commandNamed(commandName);
+  if (!command) return refuse("unknown command: " + commandName);
+  Given given;
+  for (const auto& [name, value] : values) {
+    const OptionInfo* option = optionNamed(name);
+    if (option == nullptr) return refuse("unknown option: " + name);
+    const std::string spelled = optionSpelling(*option, value);
+    if (!takes(*option, *command)) {
+      return refuse(spelled + ": " + commandName + " takes no such option");
+    }
+    if (const std::string* earlier = given.find(option->name)) {
+      // A choice given by two of its flags: the flags exclude each other.
+      if (*earlier != value && spelled != std::string("--") + name) {
+        return refuse(optionSpelling(*option, *earlier) + " excludes " +
+                      spelled);
+      }
+      return refuse(spelled + ": given twice");
+    }
+    if (std::string problem = valueProblem(*option, value); !problem.empty()) {
+      return refuse(std::move(problem));
+    }
+    given.values.emplace_back(name, value);
+  }
+
+  Request request;
+  request.command = *command;
+  request.brief = given.flag("brief");
+  request.steps = given.flag("steps");
+  if (const std::string* format = given.find("format")) {
+    if (given.flag("json") && *format != "json") {
+      return refuse("--json and --format " + *format + ": give one format");
+    }
+    request.format = *format == "json"    ? Format::kJson
+                     : *format == "latex" ? Format::kLatex
+                     : *format == "markdown" ? Format::kMarkdown
+                                             : Format::kText;
+  } else if (given.flag("json")) {
+    request.format = Format::kJson;
+  }
+  if (request.brief && request.steps) {
+    return refuse("--brief and --steps: the short form has no steps");
+  }
+  if (request.document() && request.brief) {
+    return refuse("--brief: a " + *given.find("format") +
+                  " document is a worked solution, with every step");
+  }
+  if (const std::string* maxKeys = given.find("max-keys")) {
+    request.maxKeys = std::stoi(*maxKeys);
+    if (request.maxKeys < 1) return refuse("--max-keys: must be at least 1");
+  }
+  if ((request.steps || request.document()) && !hasSteps(request.command)) {
+    const std::string asked = request.steps
+                                  ? std::string("--steps")
+                                  : "--format " + *given.find("format");
+    return refuse(asked + ": " + commandName +
+                  " has no steps to show; " + commandsWithSteps() + " have");
+  }
+  if (request.document()) request.steps = true;
+  if (const std::string* notation = given.find("notation")) {
+    request.notation = *notationNamed(*notation);
+  }
+  if (const std::string* to = given.find("to")) {
+    request.convertTo = *notationNamed(*to);
+  }
+  if (const std::string* names = given.find("names")) {
+    request.letters = *names == "letters" ? notation::LetterMode::kLetters
+                                          : notation::LetterMode::kWords;
+  }
+  if (const std::string* form = given.find("form")) {
+    request.form = *form == "3NF"    ? design::NormalFormName::k3nf
+                   : *form == "BCNF" ? design::NormalFormName::kBcnf
+                                     : design::NormalFormName::k4nf;
+  }
+  if (request.command == Command::kClosure) {
+    const std::string* attributes = given.find("attributes");
+    if (attributes == nullptr) return refuse("ATTRIBUTES is required");
+    request.attributes = *attributes;
+  }
+  outcome.request = std::move(request);
+  return outcome;
+}
+
+}  // namespace fdtools::report

@@ -1,0 +1,26 @@
+#include "report/Writers.h"
+
+#include "report/DocumentWriter.h"
+#include "report/JsonWriter.h"
+#include "report/TextWriter.h"
+
+namespace fdtools::report {
+
+void writeAnswers(std::ostream& out, const Answers& answers, Format format) {
+  switch (format) {
+    case Format::kJson:
+      writeJson(out, answers);
+      return;
+    case Format::kLatex:
+      writeDocument(out, answers, DocumentFormat::kLatex);
+      return;
+    case Format::kMarkdown:
+      writeDocument(out, answers, DocumentFormat::kMarkdown);
+      return;
+    case Format::kText:
+      writeText(out, answers);
+      return;
+  }
+}
+
+}  // namespace fdtools::report
