@@ -17,6 +17,7 @@
 #include "report/Command.h"
 #include "report/Pipeline.h"
 #include "report/Request.h"
+#include "report/Wording.h"
 #include "report/Writers.h"
 
 #ifndef FDTOOLS_VERSION
@@ -111,9 +112,9 @@ struct Offered {
 
 // Adds the option (or, for a choice offered as flags, each flag) to `app`;
 // every value goes to `values` under the option's name.
-void offer(CLI::App& app, const report::OptionInfo& info,
-           std::map<std::string, std::string>& values,
-           std::vector<Offered>& offered) {
+void addOption(CLI::App& app, const report::OptionInfo& info,
+               std::map<std::string, std::string>& values,
+               std::vector<Offered>& offered) {
   using Kind = report::OptionInfo::Kind;
   std::string& value = values[info.name];
   if (info.kind == Kind::kText) {
@@ -158,6 +159,24 @@ void offer(CLI::App& app, const report::OptionInfo& info,
        &info});
 }
 
+// Offers `info` on the subcommand of `command`. Another command's option
+// is there too, out of the help, so that the request refuses it in the
+// same words as the page and the Python package do. The closure's names
+// are not: they are a positional argument, and an extra word stays an
+// unexpected one.
+void offer(CLI::App& app, const report::OptionInfo& info, Command command,
+           std::map<std::string, std::string>& values,
+           std::vector<Offered>& offered) {
+  const bool taken = report::takesOption(info, command);
+  if (!taken && info.kind == report::OptionInfo::Kind::kText) return;
+  const std::size_t first = offered.size();
+  addOption(app, info, values, offered);
+  if (taken) return;
+  for (std::size_t i = first; i < offered.size(); ++i) {
+    offered[i].option->group("");
+  }
+}
+
 // Fills `arguments`; returns -1 to go on, else the exit status.
 int parseArguments(int argc, const char* const argv[], Arguments& arguments,
                    std::ostream& out, std::ostream& err) {
@@ -169,7 +188,7 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
   std::map<std::string, std::string> values;
   std::vector<Offered> offered;
   for (const report::OptionInfo& info : report::options()) {
-    if (info.commands.empty()) offer(app, info, values, offered);
+    if (info.commands.empty()) addOption(app, info, values, offered);
   }
   app.require_subcommand(1);
   app.fallthrough();
@@ -186,8 +205,8 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
           ->required();
     }
     for (const report::OptionInfo& option : report::options()) {
-      for (const Command command : option.commands) {
-        if (command == info.command) offer(*sub, option, values, offered);
+      if (!option.commands.empty()) {
+        offer(*sub, option, info.command, values, offered);
       }
     }
     if (info.command == Command::kSynthesize) {

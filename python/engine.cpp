@@ -13,87 +13,55 @@
 #include "design/Audit.h"
 #include "notation/InputFormat.h"
 #include "frame/TextInputFile.h"
-#include "report/Command.h"
-#include "report/DocumentWriter.h"
 #include "report/JsonWriter.h"
 #include "report/Pipeline.h"
+#include "report/Request.h"
+#include "report/Writers.h"
 
 namespace py = pybind11;
 
 namespace {
 
-// Raised as fdtools.InputError by the package: (message, input, line).
+// Raised as fdtools.InputError by the package: (message, input, line,
+// whole input, the message with where it is).
 py::object inputError;
 
-[[noreturn]] void raise(const std::string& message, int input, int line) {
-  PyErr_SetObject(inputError.ptr(), py::make_tuple(message, input, line).ptr());
+[[noreturn]] void raise(const fdtools::report::Error& error) {
+  PyErr_SetObject(inputError.ptr(),
+                  py::make_tuple(error.message, error.input, error.lineNumber,
+                                 error.wholeInput,
+                                 fdtools::report::errorText(error))
+                      .ptr());
   throw py::error_already_set();
 }
 
-// The JSON of `fdtools --json COMMAND` on `text` (and `second`).
+[[noreturn]] void raise(const std::string& message) {
+  raise(fdtools::report::Error{0, 0, message});
+}
+
+// What `fdtools COMMAND` answers on `text` (and `second`) with `options`,
+// name/value pairs as report/Request.h names them, in the format they ask
+// for. A request the options do not make raises ValueError with the
+// command's own words.
 std::string run(const std::string& command, const py::bytes& text,
                 const std::optional<py::bytes>& second,
-                const py::bytes& attributes, bool bcnf, bool threeNf,
-                bool fourNf, int maxKeys, const std::string& notation,
-                const std::string& names, const std::string& to, bool steps,
-                const std::string& format) {
-  const std::optional<fdtools::report::Command> named =
-      fdtools::report::commandNamed(command);
-  if (!named) throw py::value_error("unknown command: " + command);
-  if (maxKeys < 1) throw py::value_error("max_keys must be at least 1");
-  fdtools::report::Options options;
-  options.command = *named;
-  options.attributes = attributes;
-  options.bcnf = bcnf;
-  options.threeNf = threeNf;
-  options.fourNf = fourNf;
-  options.maxKeys = maxKeys;
-  options.steps = steps;
-  if (format != "json" && format != "latex" && format != "markdown") {
-    throw py::value_error("unknown format: " + format +
-                          " (json, latex or markdown)");
-  }
-  if ((steps || format != "json") &&
-      !fdtools::report::hasSteps(options.command)) {
-    throw py::value_error(command + " has no steps");
-  }
-  if (format != "json") options.steps = true;
-  const auto notationOf = [](const std::string& name) {
-    const auto named = fdtools::report::notationNamed(name);
-    if (!named) {
-      throw py::value_error("unknown notation: " + name +
-                            " (auto, strict or exercise)");
-    }
-    return *named;
-  };
-  options.notation = notationOf(notation);
-  options.convertTo = notationOf(to);
-  const auto letters = fdtools::report::letterModeNamed(names);
-  if (!letters) {
-    throw py::value_error("unknown names: " + names + " (letters or words)");
-  }
-  options.letters = *letters;
+                const std::vector<std::pair<std::string, py::bytes>>& options) {
+  std::vector<fdtools::report::OptionValue> values;
+  for (const auto& [name, value] : options) values.emplace_back(name, value);
+  const fdtools::report::RequestOutcome made =
+      fdtools::report::makeRequest(command, values);
+  if (!made.request) throw py::value_error(made.error);
   std::optional<std::string> secondText;
   if (second) secondText = std::string(*second);
   const std::string input = text;
   fdtools::report::Outcome outcome;
   {
     py::gil_scoped_release unlocked;
-    outcome = fdtools::report::run(input, secondText, options);
+    outcome = fdtools::report::run(input, secondText, *made.request);
   }
-  if (outcome.error) {
-    raise(outcome.error->message, outcome.error->input,
-          outcome.error->lineNumber);
-  }
+  if (outcome.error) raise(*outcome.error);
   std::ostringstream out;
-  if (format == "json") {
-    fdtools::report::writeJson(out, outcome.answers);
-  } else {
-    fdtools::report::writeDocument(
-        out, outcome.answers,
-        format == "latex" ? fdtools::report::DocumentFormat::kLatex
-                          : fdtools::report::DocumentFormat::kMarkdown);
-  }
+  fdtools::report::writeAnswers(out, outcome.answers, made.request->format);
   return out.str();
 }
 
@@ -112,8 +80,7 @@ py::bytes writeInput(const std::vector<std::vector<py::bytes>>& tables,
   for (std::size_t t = 0; t < tables.size(); ++t) {
     const fdtools::notation::WrittenLine line =
         fdtools::notation::writeTableLine(asStrings(tables[t]));
-    if (!line.line)
-      raise("table " + std::to_string(t) + ": " + line.problem, 0, 0);
+    if (!line.line) raise("table " + std::to_string(t) + ": " + line.problem);
     text += *line.line + "\n";
   }
   text += "\n";
@@ -127,8 +94,7 @@ py::bytes writeInput(const std::vector<std::vector<py::bytes>>& tables,
       if (!line.line) {
         raise(std::string(isMultivalued ? "multivalued dependency "
                                         : "dependency ") +
-                  std::to_string(d) + ": " + line.problem,
-              0, 0);
+              std::to_string(d) + ": " + line.problem);
       }
       text += *line.line + "\n";
     }
@@ -141,7 +107,7 @@ py::bytes nameList(const std::vector<py::bytes>& names) {
   if (names.empty()) return py::bytes("");
   const fdtools::notation::WrittenLine line =
       fdtools::notation::writeTableLine(asStrings(names));
-  if (!line.line) raise(line.problem, 0, 0);
+  if (!line.line) raise(line.problem);
   return py::bytes(*line.line);
 }
 
@@ -161,10 +127,7 @@ PYBIND11_MODULE(_engine, module) {
   module.doc() = "The fdtools engine; use the fdtools package.";
   module.def("set_input_error", [](py::object type) { inputError = type; });
   module.def("run", &run, py::arg("command"), py::arg("text"),
-             py::arg("second"), py::arg("attributes"), py::arg("bcnf"),
-             py::arg("three_nf"), py::arg("four_nf"), py::arg("max_keys"),
-             py::arg("notation"), py::arg("names"), py::arg("to"),
-             py::arg("steps"), py::arg("format"));
+             py::arg("second"), py::arg("options"));
   module.def("write_input", &writeInput, py::arg("tables"),
              py::arg("dependencies"), py::arg("multivalued"));
   module.def("name_list", &nameList, py::arg("names"));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/StepText.h"
+#include "report/Wording.h"
 
 namespace fdtools::report {
 namespace {
@@ -91,7 +91,8 @@ class Latex : public Markup {
            setInMath(d.right) + "$";
   }
   std::string symbol(int symbol, int column) const override {
-    if (symbol == 0) return "$a$";
+    // Math: the unknown's row and column as a subscript of b.
+    if (symbol == 0) return "$" + chaseCell(symbol) + "$";
     return "$b_{" + std::to_string(symbol - 1) + "," + attribute(column) + "}$";
   }
 
@@ -181,8 +182,8 @@ class Markdown : public Markup {
                     plainSet(d.right));
   }
   std::string symbol(int symbol, int column) const override {
-    if (symbol == 0) return codeSpan("a");
-    return codeSpan("b" + std::to_string(symbol - 1) + "," + name(column));
+    if (symbol == 0) return codeSpan(chaseCell(symbol));
+    return codeSpan(chaseCell(symbol) + "," + name(column));
   }
 
   void begin(std::string& out, const std::string& title) const override {

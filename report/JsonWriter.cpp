@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "report/JsonStream.h"
-#include "report/StepText.h"
+#include "report/Wording.h"
 
 namespace fdtools::report {
 namespace {
@@ -335,7 +335,7 @@ class Writer {
       json.key("column");
       json.string(schema.name(changed.column));
       json.key("symbol");
-      json.string(cell(changed.symbol));
+      json.string(chaseCell(changed.symbol));
       json.endObject();
     }
     json.endArray();
@@ -346,15 +346,11 @@ class Writer {
     json.endObject();
   }
 
-  static std::string cell(int symbol) {
-    return symbol == 0 ? std::string("a") : "b" + std::to_string(symbol - 1);
-  }
-
   void rows(const std::vector<std::vector<int>>& tableau) {
     json.beginArray();
     for (const std::vector<int>& row : tableau) {
       json.beginArray();
-      for (const int symbol : row) json.string(cell(symbol));
+      for (const int symbol : row) json.string(chaseCell(symbol));
       json.endArray();
     }
     json.endArray();
@@ -393,9 +389,9 @@ class Writer {
         json.key("column");
         json.string(schema.name(step.column));
         json.key("from");
-        json.string(cell(step.from));
+        json.string(chaseCell(step.from));
         json.key("to");
-        json.string(cell(step.to));
+        json.string(chaseCell(step.to));
         json.endObject();
       }
       json.endArray();
@@ -406,8 +402,7 @@ class Writer {
 
   void preservation(
       const std::vector<design::DependencyPreservation>& results) {
-    bool all = true;
-    for (const auto& result : results) all = all && result.preserved;
+    const bool all = allPreserved(results);
     json.key("preservation");
     json.beginObject();
     json.key("preserved");
@@ -463,10 +458,7 @@ class Writer {
   }
 
   void synthesis(const SynthesisAnswer& answer) {
-    bool preserved = true;
-    for (const auto& result : answer.preservation) {
-      preserved = preserved && result.preserved;
-    }
+    const bool preserved = allPreserved(answer.preservation);
     json.key("synthesis");
     json.beginObject();
     json.key("method");

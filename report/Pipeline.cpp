@@ -4,7 +4,7 @@
 #include "notation/InputFormat.h"
 #include "design/Synthesis.h"
 #include "frame/TextUtil.h"
-#include "report/StepText.h"
+#include "report/Wording.h"
 
 namespace fdtools::report {
 namespace {
@@ -350,108 +350,6 @@ bool hasSteps(Command command) {
     default:
       return true;
   }
-}
-
-std::string warningText(const design::Warning& warning,
-                        const design::Schema& schema,
-                        std::string (*spell)(const std::string&)) {
-  switch (warning.kind) {
-    case design::Warning::Kind::kNoTables:
-      return "no tables given: the decomposition is one table holding every "
-             "attribute";
-    case design::Warning::Kind::kUncoveredAttributes: {
-      std::string names;
-      for (const std::string& name : schema.namesOf(warning.attributes)) {
-        if (!names.empty()) names += ',';
-        names += spell(name);
-      }
-      return "attributes in no table: " + names +
-             " (never reached by the preservation test; fdcheck counts what "
-             "follows from the empty set as reached)";
-    }
-    case design::Warning::Kind::kKeysIncomplete:
-      return "key enumeration stopped by " + warning.limit +
-             ": the keys listed are not all, nor are the prime attributes";
-    case design::Warning::Kind::kFunctionalOnly:
-      return "multivalued dependencies (->>) are not used by " + warning.parts +
-             ": these answer from the functional "
-             "dependencies alone";
-    case design::Warning::Kind::kNoSteps:
-      return "no steps for " + warning.parts +
-             " with multivalued dependencies: only the answer is shown";
-  }
-  return "";
-}
-
-namespace {
-
-std::string readingWarningText(int input, const notation::ReadingWarning& warning,
-                               std::string (*spell)(const std::string&)) {
-  using Kind = notation::ReadingWarning::Kind;
-  std::string where = input == 1 ? "second file, " : "";
-  if (warning.kind != Kind::kMore) {
-    where += "line " + std::to_string(warning.lineNumber) + ": ";
-  }
-  const std::string name = "'" + spell(warning.name) + "'";
-  switch (warning.kind) {
-    case Kind::kNoEmptyLine:
-      return where +
-             "\"->\" in a table line, and no empty line ends the tables: did "
-             "you forget the empty line between tables and dependencies? "
-             "Every line was read as a table, so there are no dependencies";
-    case Kind::kArrowInTable:
-      return where +
-             "\"->\" in a table line: is this a dependency? Dependencies go "
-             "after the empty line that ends the tables";
-    case Kind::kNameWithMark:
-      return where + "the name " + name + " holds \"" + warning.mark +
-             "\": this format separates names by commas only, without "
-             "braces, parentheses, \"=\" or arrows inside names (A,B->C)";
-    case Kind::kNameWithSpace:
-      return where + "the name " + name +
-             " starts or ends with a space: a space next to a comma or an "
-             "arrow belongs to the name; remove it unless it is meant";
-    case Kind::kIgnoredLine:
-      return where +
-             "ignored, though it holds \"->\": an empty line above it ends "
-             "the dependencies; remove that line to read it as one";
-    case Kind::kTableIsTheRelation:
-      return where + "table " + std::to_string(warning.table) +
-             " holds every attribute beside other tables: is this the "
-             "relation itself? List only the tables of the decomposition";
-    case Kind::kMore:
-      return std::to_string(warning.count) +
-             " more lines like the ones warned about above";
-    case Kind::kCount:
-      break;
-  }
-  return "";
-}
-
-}  // namespace
-
-std::string readingDescription(const Answers& answers) {
-  if (!answers.exercise) return "strict format";
-  return answers.lettersAsNames ? "exercise notation, one letter per attribute"
-                                : "exercise notation, names as words";
-}
-
-std::vector<std::string> readingWarningTexts(
-    const Answers& answers, std::string (*spell)(const std::string&)) {
-  std::vector<std::string> texts;
-  for (const auto& [input, warning] : answers.readingWarnings) {
-    texts.push_back(readingWarningText(input, warning, spell));
-  }
-  return texts;
-}
-
-std::vector<std::string> warningTexts(
-    const Answers& answers, std::string (*spell)(const std::string&)) {
-  std::vector<std::string> texts = readingWarningTexts(answers, spell);
-  for (const design::Warning& warning : answers.warnings) {
-    texts.push_back(warningText(warning, answers.schema, spell));
-  }
-  return texts;
 }
 
 const design::Dependency& dependencyOf(const design::Schema& schema,

@@ -145,23 +145,6 @@ bool hasSteps(Command command);
 Outcome run(const std::string& text, const std::optional<std::string>& second,
             const Request& request);
 
-// How the input was read, in words: "strict format", "exercise notation,
-// one letter per attribute", "exercise notation, names as words".
-std::string readingDescription(const Answers& answers);
-
-// A warning in words; names spelled by `spell`, separated by commas.
-std::string warningText(const design::Warning& warning,
-                        const design::Schema& schema,
-                        std::string (*spell)(const std::string&));
-
-// The warnings about how the inputs were read, in words.
-std::vector<std::string> readingWarningTexts(
-    const Answers& answers, std::string (*spell)(const std::string&));
-
-// Every warning of `answers` in words, those about reading first.
-std::vector<std::string> warningTexts(const Answers& answers,
-                                      std::string (*spell)(const std::string&));
-
 // The dependency of the first (`from` kFirst) or second input.
 const design::Dependency& dependencyOf(const design::Schema& schema,
                                        design::FileSide from, int index);

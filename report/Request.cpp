@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "report/Pipeline.h"
-#include "report/StepText.h"
+#include "report/Wording.h"
 
 namespace fdtools::report {
 namespace {
@@ -15,14 +15,6 @@ const OptionInfo* optionNamed(const std::string& name) {
     if (name == option.name) return &option;
   }
   return nullptr;
-}
-
-bool takes(const OptionInfo& option, Command command) {
-  if (option.commands.empty()) return true;
-  for (const Command c : option.commands) {
-    if (c == command) return true;
-  }
-  return false;
 }
 
 // "{auto,strict,exercise}".
@@ -152,6 +144,14 @@ const std::vector<OptionInfo>& options() {
   return all;
 }
 
+bool takesOption(const OptionInfo& option, Command command) {
+  if (option.commands.empty()) return true;
+  for (const Command c : option.commands) {
+    if (c == command) return true;
+  }
+  return false;
+}
+
 std::string optionSpelling(const OptionInfo& option, const std::string& value) {
   for (const OptionInfo::Choice& choice : option.choices) {
     if (choice.flag != nullptr && value == choice.value) {
@@ -177,7 +177,7 @@ RequestOutcome makeRequest(const std::string& commandName,
     const OptionInfo* option = optionNamed(name);
     if (option == nullptr) return refuse("unknown option: " + name);
     const std::string spelled = optionSpelling(*option, value);
-    if (!takes(*option, *command)) {
+    if (!takesOption(*option, *command)) {
       return refuse(spelled + ": " + commandName + " takes no such option");
     }
     if (const std::string* earlier = given.find(option->name)) {

@@ -83,6 +83,9 @@ struct OptionInfo {
 
 const std::vector<OptionInfo>& options();
 
+// Whether `command` takes `option`.
+bool takesOption(const OptionInfo& option, Command command);
+
 // How an option is spelled in a message: "--max-keys", or the flag of the
 // value given ("--bcnf").
 std::string optionSpelling(const OptionInfo& option, const std::string& value);

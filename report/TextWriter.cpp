@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "report/StepText.h"
+#include "report/Wording.h"
 
 namespace fdtools::report {
 namespace {
@@ -275,13 +275,8 @@ class Writer {
       out << "row " << r << (r < schema.tables().size() ? ":" : " (added):");
       bool distinguished = true;
       for (const int symbol : result.tableau[r]) {
-        out << ' ';
-        if (symbol == 0) {
-          out << 'a';
-        } else {
-          out << 'b' << symbol - 1;
-          distinguished = false;
-        }
+        out << ' ' << chaseCell(symbol);
+        distinguished = distinguished && symbol == 0;
       }
       out << (distinguished ? "  (all distinguished)" : "") << "\n";
     }
@@ -298,7 +293,7 @@ class Writer {
       const bool first = i == 0 || result.changed[i - 1].row != cell.row;
       out << (first ? "row " + std::to_string(cell.row) + " changed: " : ", ")
           << spell.attribute(cell.column) << ' '
-          << (cell.symbol == 0 ? "a" : "b" + std::to_string(cell.symbol - 1));
+          << chaseCell(cell.symbol);
       if (i + 1 == result.changed.size() ||
           result.changed[i + 1].row != cell.row) {
         out << "\n";
@@ -315,9 +310,7 @@ class Writer {
   void preservation(
       const std::vector<design::DependencyPreservation>& results) {
     heading("preserve");
-    bool all = true;
-    for (const auto& result : results) all = all && result.preserved;
-    out << "preserved: " << yesNo(all) << "\n";
+    out << "preserved: " << yesNo(allPreserved(results)) << "\n";
     const std::size_t traced = tracedCount(results);
     if (!brief && traced < results.size()) {
       out << "passes: shown for the first " << traced
@@ -357,11 +350,7 @@ class Writer {
       out << "table " << t << ": " << set(answer.tables[t]) << "\n";
     }
     out << "lossless: " << yesNo(answer.lossless) << "\n";
-    bool preserved = true;
-    for (const auto& result : answer.preservation) {
-      preserved = preserved && result.preserved;
-    }
-    out << "preserved: " << yesNo(preserved) << "\n";
+    out << "preserved: " << yesNo(allPreserved(answer.preservation)) << "\n";
     for (std::size_t d = 0; d < answer.preservation.size(); ++d) {
       if (answer.preservation[d].preserved) continue;
       out << "lost: dependency " << d << ": "

@@ -9,14 +9,13 @@ namespace fdtools::web {
 
 // Runs `command` (a fdtools command name) on `inputText` and returns the
 // JSON that fdtools --json prints for the same input, byte for byte.
-// `options` is a JSON object: "maxKeys" (number), "bcnf" (synthesize and
-// check-decomposition), "threeNf" and "fourNf", "attributes" (closure),
-// "second" (the second file's text, for equivalent and check-cover),
-// "notation" ("auto", "strict" or "exercise"), "names" ("letters" or
-// "words", for the exercise notation), "to" (convert), "brief", "steps"
-// (as --steps) and "format": "json" (the default), or "latex" or
-// "markdown" for the worked solution as {"document": "..."}. Every failure,
-// bad options included, comes back as {"error": "..."}; nothing throws.
+// `options` is a JSON object of the command's options under their own
+// names (report/Request.h: "max-keys", "form", "notation", "names", "to",
+// "attributes", "brief", "steps", "format"), each a string, an integer or
+// a boolean, and "second": the second file's text, for equivalent and
+// check-cover. A "format" other than "json" gives the answers as
+// {"document": "..."}. Every failure, bad options included, comes back as
+// {"error": "..."}, worded as the command words it; nothing throws.
 std::string analyze(const std::string& command, const std::string& inputText,
                     const std::string& options);
 

@@ -432,7 +432,7 @@ const STEP_DRAWERS = {
 
 async function drawSteps(tab) {
   const maxKeys = maxKeysWanted();
-  const result = await analyze(STEPS_COMMAND[tab], $('input').value, {maxKeys, steps: true});
+  const result = await analyze(STEPS_COMMAND[tab], $('input').value, {'max-keys': maxKeys, steps: true});
   return result.error ? [el('p', null, result.error)] : STEP_DRAWERS[tab](result);
 }
 
@@ -458,7 +458,7 @@ function synthesisSteps(steps, method) {
 
 async function downloadDocument(format) {
   const maxKeys = maxKeysWanted();
-  const result = await analyze('report', $('input').value, {maxKeys, format});
+  const result = await analyze('report', $('input').value, {'max-keys': maxKeys, format});
   if (result.error) {
     $('status').textContent = 'cannot write the worked solution: ' + result.error;
     return;
@@ -477,7 +477,7 @@ async function drawSynthesis(text, maxKeys, multivalued) {
   const methods = multivalued ? ['3NF', 'BCNF', '4NF'] : ['3NF', 'BCNF'];
   const results = [];
   for (const method of methods) {
-    results.push(await analyze('synthesize', text, {maxKeys, bcnf: method === 'BCNF', fourNf: method === '4NF', steps: true}));
+    results.push(await analyze('synthesize', text, {'max-keys': maxKeys, form: method, steps: true}));
   }
   const cards = methods.map((method, i) => {
     const result = results[i];
@@ -600,7 +600,7 @@ async function run() {
   cancelWork();
   const generation = ++runs;
   const started = performance.now();
-  const report = await unlessCancelled(() => analyze('report', text, {maxKeys}));
+  const report = await unlessCancelled(() => analyze('report', text, {'max-keys': maxKeys}));
   if (report === undefined || generation !== runs) return;
   if (report.error) {
     showError(report.error);

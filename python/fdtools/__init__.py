@@ -40,15 +40,18 @@ class InputError(ValueError):
 
     ``line`` is the line (from 1) the error is on, or None when it is not
     about one line; ``input`` is 0 for the schema, 1 for the second one of
-    :func:`equivalent` and :func:`check_cover`.
+    :func:`equivalent` and :func:`check_cover`; ``whole_input`` says that
+    the error is about the input as a whole (it is not text). ``str()`` of
+    the error says where it is as the web page does ("line 3: ...").
     """
 
-    def __init__(self, message: str, input: int = 0, line: int = 0) -> None:
+    def __init__(self, message: str, input: int = 0, line: int = 0,
+                 whole_input: bool = False, text: Optional[str] = None) -> None:
         self.message = message
         self.input = input
         self.line: Optional[int] = line if line > 0 else None
-        where = f"line {line}: " if line > 0 else ""
-        super().__init__(where + message)
+        self.whole_input = whole_input
+        super().__init__(text if text is not None else message)
 
 
 _engine.set_input_error(InputError)
@@ -84,8 +87,11 @@ _LISTS_OF_NAME_SETS = {"tables", "keys", "basis"}
 
 
 def _convert(value: Any, key: Optional[str] = None, top: bool = False) -> Any:
+    # Every string may hold names (warnings, the synthesized file, the
+    # converted text), and only names hold characters of the byte range:
+    # each string is decoded.
     if isinstance(value, dict):
-        return {k: _convert(v, k, top and False) for k, v in value.items()}
+        return {k: _convert(v, k) for k, v in value.items()}
     if isinstance(value, list):
         if key in _NAME_SETS and all(isinstance(v, str) for v in value):
             # The schema's own attributes stay a list, in attribute order.
@@ -95,7 +101,7 @@ def _convert(value: Any, key: Optional[str] = None, top: bool = False) -> Any:
         if key in _LISTS_OF_NAME_SETS and all(isinstance(v, list) for v in value):
             return [frozenset(_name(n) for n in v) for v in value]
         return [_convert(v, key) for v in value]
-    if isinstance(value, str) and key in ("attribute", "column"):
+    if isinstance(value, str):
         return _name(value)
     return value
 
@@ -122,6 +128,16 @@ class Result(dict):
     @property
     def warnings(self) -> List[str]:
         return list(self["warnings"])
+
+
+def _option_value(value: Union[str, bytes, bool, int]) -> bytes:
+    # As the command line gives them: flags "true" or "false", numbers in
+    # decimal, names as their bytes.
+    if isinstance(value, bool):
+        return b"true" if value else b"false"
+    if isinstance(value, int):
+        return str(value).encode()
+    return _text(value)
 
 
 def _text(value: Union[str, bytes]) -> bytes:
@@ -182,7 +198,7 @@ class Schema:
 
     def _summary(self) -> Result:
         if self._read is None:
-            self._read = self._ask("closure")
+            self._read = self.ask("closure", attributes=b"")
         return self._read
 
     @property
@@ -211,31 +227,36 @@ class Schema:
         """The multivalued dependencies (X ->> Y) in input order."""
         return self._of_kind("mvd")
 
-    def _ask(self, command: str, *, second: Optional["Schema"] = None,
-             attributes: bytes = b"", bcnf: bool = False, three_nf: bool = False,
-             four_nf: bool = False, max_keys: int = DEFAULT_MAX_KEYS,
-             to: str = "", steps: bool = False) -> Result:
-        return Result(self._run(command, second=second, attributes=attributes,
-                                bcnf=bcnf, three_nf=three_nf, four_nf=four_nf,
-                                max_keys=max_keys, to=to, steps=steps))
+    def ask(self, command: str, second: Optional["Schema"] = None,
+            **options: Union[str, bytes, bool, int, None]) -> Result:
+        """Any fdtools command with its options, named as the command line
+        names them, ``-`` written ``_`` (``max_keys=5`` for ``--max-keys
+        5``, ``form="BCNF"`` for ``--bcnf``, ``attributes`` for closure's
+        names); None leaves an option out. The answer is ``--json``'s
+        unless ``format`` asks otherwise; options the command refuses raise
+        ValueError with its words."""
+        return Result(self._run(command, second, [
+            (name.replace("_", "-"), value) for name, value in options.items()
+        ]))
 
-    def _run(self, command: str, *, second: Optional["Schema"] = None,
-             attributes: bytes = b"", bcnf: bool = False,
-             three_nf: bool = False, four_nf: bool = False,
-             max_keys: int = DEFAULT_MAX_KEYS, to: str = "",
-             steps: bool = False, format: str = "json") -> str:
+    def _run(self, command: str, second: Optional["Schema"],
+             options: List[Tuple[str, Union[str, bytes, bool, int, None]]]) -> str:
         # Both inputs are read in this schema's notation.
+        pairs = [("notation", self._notation)]
+        if self._names:
+            pairs.append(("names", self._names))
+        if not any(name == "format" for name, _ in options):
+            pairs.append(("format", "json"))
+        pairs += options
         return _engine.run(
             command, self._input, None if second is None else second._input,
-            attributes, bcnf, three_nf, four_nf, max_keys, self._notation,
-            self._names, to, steps, format)
+            [(name, _option_value(value)) for name, value in pairs
+             if value is not None])
 
     def convert(self, to: Optional[str] = None) -> Result:
         """The schema in the other notation (or ``to``: "strict" or
         "exercise"); ``["convert"]["text"]`` is the text."""
-        if to not in (None, "strict", "exercise"):
-            raise ValueError(f"unknown notation: {to!r} (strict or exercise)")
-        return self._ask("convert", to=to or "")
+        return self.ask("convert", to=to)
 
     # With ``steps=True`` each answer also holds its steps, as
     # ``fdtools --json --steps`` gives them.
@@ -244,43 +265,42 @@ class Schema:
         """``{"closure": {"of", "closure"}}``: X+ of the given names; with
         MVDs also ``"basis"``, the blocks of the dependency basis."""
         names = _engine.name_list([_bytes(n) for n in attributes])
-        return self._ask("closure", attributes=names, steps=steps)
+        return self.ask("closure", attributes=names, steps=steps)
 
     def keys(self, max_keys: int = DEFAULT_MAX_KEYS,
              steps: bool = False) -> Result:
         """Every candidate key (up to ``max_keys``) and the prime attributes."""
-        return self._ask("keys", max_keys=max_keys, steps=steps)
+        return self.ask("keys", max_keys=max_keys, steps=steps)
 
     def cover(self, steps: bool = False) -> Result:
         """A minimal cover."""
-        return self._ask("cover", steps=steps)
+        return self.ask("cover", steps=steps)
 
     def normal_forms(self, max_keys: int = DEFAULT_MAX_KEYS,
                      steps: bool = False) -> Result:
         """The form of the schema and of each table, with violations."""
-        return self._ask("normal-forms", max_keys=max_keys, steps=steps)
+        return self.ask("normal-forms", max_keys=max_keys, steps=steps)
 
     def lossless(self, steps: bool = False) -> Result:
         """Whether the join of the tables is lossless, with the chase."""
-        return self._ask("lossless", steps=steps)
+        return self.ask("lossless", steps=steps)
 
     def preserve(self, steps: bool = False) -> Result:
         """Each dependency preserved or lost, pass by pass."""
-        return self._ask("preserve", steps=steps)
+        return self.ask("preserve", steps=steps)
 
     def synthesize(self, bcnf: bool = False, four_nf: bool = False,
                    steps: bool = False) -> Result:
         """The 3NF synthesis, or BCNF splits, or 4NF splits on the FDs and
         MVDs; ``["synthesis"]["file"]`` is the decomposition as an input
         file."""
-        if bcnf and four_nf:
-            raise ValueError("bcnf and four_nf exclude each other")
-        return self._ask("synthesize", bcnf=bcnf, four_nf=four_nf, steps=steps)
+        forms = [("form", "BCNF")] * bcnf + [("form", "4NF")] * four_nf
+        return Result(self._run("synthesize", None, forms + [("steps", steps)]))
 
     def report(self, max_keys: int = DEFAULT_MAX_KEYS,
                steps: bool = False) -> Result:
         """Keys, cover, normal forms, lossless join and preservation."""
-        return self._ask("report", max_keys=max_keys, steps=steps)
+        return self.ask("report", max_keys=max_keys, steps=steps)
 
     def worked_solution(self, format: str = "markdown",
                         command: str = "report",
@@ -289,7 +309,8 @@ class Schema:
         ``fdtools --format latex|markdown`` writes it."""
         if format not in ("latex", "markdown"):
             raise ValueError(f"unknown format: {format!r} (latex or markdown)")
-        return self._run(command, max_keys=max_keys, format=format)
+        return self._run(command, None,
+                         [("max-keys", max_keys), ("format", format)])
 
 
 def read(text: Union[str, bytes], notation: str = "auto",
@@ -303,10 +324,6 @@ def read(text: Union[str, bytes], notation: str = "auto",
     without it the input decides, and the answers' ``["input"]`` says how
     it was read.
     """
-    if notation not in ("auto", "strict", "exercise"):
-        raise ValueError(f"unknown notation: {notation!r} (auto, strict or exercise)")
-    if names not in (None, "letters", "words"):
-        raise ValueError(f"unknown names: {names!r} (letters or words)")
     return Schema._from_text(_text(text), notation, names or "")
 
 
@@ -319,21 +336,17 @@ def read_file(path: Union[str, "os.PathLike[str]"], notation: str = "auto",
 
 def equivalent(a: Schema, b: Schema) -> Result:
     """Whether the two dependency sets are equivalent (tables play no part)."""
-    return a._ask("equivalent", second=b)
+    return a.ask("equivalent", b)
 
 
 def check_cover(schema: Schema, cover: Schema) -> Result:
     """Whether ``cover``'s dependencies are a minimal cover of ``schema``'s,
     property by property with witnesses."""
-    return schema._ask("check-cover", second=cover)
+    return schema.ask("check-cover", cover)
 
 
 def check_decomposition(schema: Schema, form: Optional[str] = None,
                         max_keys: int = DEFAULT_MAX_KEYS) -> Result:
     """Whether the schema's tables are lossless, preserving and, with
     ``form`` "3NF", "BCNF" or "4NF", every one in that form."""
-    if form not in (None, "3NF", "BCNF", "4NF"):
-        raise ValueError(f"unknown form: {form!r} (None, '3NF', 'BCNF' or '4NF')")
-    return schema._ask("check-decomposition", three_nf=form == "3NF",
-                       bcnf=form == "BCNF", four_nf=form == "4NF",
-                       max_keys=max_keys)
+    return schema.ask("check-decomposition", form=form, max_keys=max_keys)

@@ -13,7 +13,7 @@ def _native():
     given = os.environ.get("FDTOOLS")
     if given:
         return given
-    for build in ("ci", "dev", "release"):
+    for build in ("dev", "release"):
         candidate = ROOT / "build" / build / "fdtools"
         if candidate.exists():
             return str(candidate)

@@ -65,9 +65,9 @@ def test_errors_name_the_line():
         fdtools.read("'a\n'b\n\n'a->'b\n").synthesize()
     with pytest.raises(fdtools.InputError, match="holds a line break"):
         fdtools.Schema(tables=[["a\nb"]])
-    with pytest.raises(ValueError, match="unknown notation"):
+    with pytest.raises(ValueError, match="--notation: latex not in"):
         fdtools.read(ADDRESS, notation="latex")
-    with pytest.raises(ValueError, match="unknown form"):
+    with pytest.raises(ValueError, match=r"--form: 5NF not in \{3NF,BCNF,4NF\}"):
         fdtools.check_decomposition(fdtools.read(ADDRESS), "5NF")
     with pytest.raises(ValueError, match="at least 1"):
         fdtools.read(ADDRESS).keys(max_keys=0)
@@ -122,7 +122,7 @@ def test_multivalued_dependencies():
         assert fdtools.check_decomposition(schema, "4NF")["checkDecomposition"]["ok"]
         assert schema.lossless()["lossless"]["lossless"] is True
     assert built.synthesize(four_nf=True)["synthesis"]["method"] == "4NF"
-    with pytest.raises(ValueError):
+    with pytest.raises(ValueError, match="--bcnf excludes --4nf"):
         built.synthesize(bcnf=True, four_nf=True)
 
 
@@ -159,7 +159,7 @@ def test_exercise_notation():
     with pytest.raises(fdtools.InputError) as error:
         fdtools.read("R(A, B)\nA -> C\n")
     assert error.value.line == 2
-    with pytest.raises(ValueError, match="unknown names"):
+    with pytest.raises(ValueError, match="--names: digits not in"):
         fdtools.read("AB -> C\n", names="digits")
 
 

@@ -20,20 +20,20 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fdtools-web-'));
 // Each case: the command and its options, for the page and for fdtools.
 const COMMANDS = [
   ['report', {}, []],
-  ['keys', {maxKeys: 5}, ['--max-keys', '5']],
+  ['keys', {'max-keys': 5}, ['--max-keys', '5']],
   ['cover', {}, []],
   ['normal-forms', {}, []],
   ['lossless', {}, []],
   ['preserve', {}, []],
   ['synthesize', {}, []],
-  ['synthesize', {bcnf: true}, ['--bcnf']],
-  ['check-decomposition', {threeNf: true}, ['--3nf']],
-  ['synthesize', {fourNf: true}, ['--4nf']],
-  ['check-decomposition', {fourNf: true}, ['--4nf']],
+  ['synthesize', {form: 'BCNF'}, ['--bcnf']],
+  ['check-decomposition', {form: '3NF'}, ['--3nf']],
+  ['synthesize', {form: '4NF'}, ['--4nf']],
+  ['check-decomposition', {form: '4NF'}, ['--4nf']],
   ['report', {steps: true}, ['--steps']],
   ['closure', {steps: true, attributes: 'A'}, ['--steps']],
   ['synthesize', {steps: true}, ['--steps']],
-  ['synthesize', {bcnf: true, steps: true}, ['--bcnf', '--steps']],
+  ['synthesize', {form: 'BCNF', steps: true}, ['--bcnf', '--steps']],
 ];
 
 function runNative(args) {
@@ -134,12 +134,23 @@ test('two-file commands and closure give the native JSON', async () => {
   assert.strictEqual(engine.analyze('closure', first, JSON.stringify({attributes: 'A'})), closure.stdout);
 });
 
+test('the option cases shared with the command and Python', async () => {
+  const engine = await createFdtools();
+  const spec = JSON.parse(fs.readFileSync(process.env.FDTOOLS_OPTION_CASES, 'utf8'));
+  for (const c of spec.cases) {
+    const options = {...c.options, ...(c.second ? {second: spec.input} : {})};
+    const answer = JSON.parse(engine.analyze(c.command, spec.input, JSON.stringify(options)));
+    assert.strictEqual(answer.error === undefined ? 'ok' : answer.error, c.outcome, JSON.stringify(c));
+  }
+});
+
 test('errors come back as JSON, never as an exception', async () => {
   const engine = await createFdtools();
   const cases = [
     ['keys', 'A\n\nno arrow here\n', '{}', /line 3: no "->"/],
-    ['keys', 'A\n\nA->B\n', '{"maxKeys": "many"}', /must be number/],
-    ['keys', 'A\n\nA->B\n', '{"maxKeys": 0}', /at least 1/],
+    ['keys', 'A\n\nA->B\n', '{"max-keys": "many"}', /Could not convert: --max-keys = many/],
+    ['keys', 'A\n\nA->B\n', '{"max-keys": 0}', /at least 1/],
+    ['keys', 'A\n\nA->B\n', '{"max-keys": 1.5}', /not a string, an integer or a boolean/],
     ['keys', 'A\n', 'not json', /not a JSON object/],
     ['closure', 'A\n', '{"attributes": "Z"}', /not in the schema: Z/],
     ['frobnicate', 'A\n', '{}', /unknown command/],

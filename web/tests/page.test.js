@@ -425,7 +425,7 @@ test('the engine runs off the main thread: the page answers while it works, and 
   // What arrived in parts is the engine's answer, whole and in order.
   const same = await page.evaluate(async (text) => {
     const engine = await fdtoolsEngine()();
-    const whole = engine.analyze('report', text, JSON.stringify({maxKeys: MAX_KEYS_DEFAULT}));
+    const whole = engine.analyze('report', text, JSON.stringify({'max-keys': MAX_KEYS_DEFAULT}));
     return JSON.stringify(lastReport) === JSON.stringify(JSON.parse(whole));
   }, text);
   assert.ok(same, 'the report put together from its parts differs from the engine\'s');

@@ -1,8 +1,11 @@
-// The steps of a worked solution in words: one sentence per step, the same
-// in every format that people read (text, LaTeX, Markdown), which differ
-// only in how they spell a set, a dependency or a chase symbol.
-#ifndef REPORT_STEPTEXT_H_
-#define REPORT_STEPTEXT_H_
+// Every sentence that fdtools shows, composed here and nowhere else: the
+// steps of a worked solution, one sentence per step, the reasons, the
+// warnings and how the input was read. The formats that people read (text,
+// LaTeX, Markdown) differ only in how a Spelling spells a set, a
+// dependency or a chase symbol; JSON carries the plain sentences as
+// "text", and the page and the Python package show those.
+#ifndef REPORT_WORDING_H_
+#define REPORT_WORDING_H_
 
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "design/Preservation.h"
 #include "design/Schema.h"
 #include "design/Synthesis.h"
+#include "report/Pipeline.h"
 
 namespace fdtools::report {
 
@@ -50,6 +54,13 @@ class PlainSpelling : public Spelling {
   std::string symbol(int symbol, int column) const override;
 };
 
+// A chase symbol as the tableau writes it: "a", or "b0" for the unknown
+// that started in row 0 (a Spelling adds the column).
+std::string chaseCell(int symbol);
+
+// Whether every one of `results` is preserved.
+bool allPreserved(const std::vector<design::DependencyPreservation>& results);
+
 // "A, B and C".
 std::string listedInWords(const std::vector<std::string>& items);
 
@@ -74,7 +85,12 @@ std::size_t tracedCount(
 // Why a lost dependency is lost.
 std::string lostText(const Spelling& spell,
                      const design::DependencyPreservation& result);
-// How a decomposition was made, one sentence per step, in order.
+// Where the decomposition starts from.
+std::string synthesisCoverText(const Spelling& spell,
+                               const std::vector<design::Dependency>& cover);
+// How a decomposition was made, one sentence per step, in order: the
+// tables made, the nodes split or left, the tables removed, then the key
+// added or the table that holds one.
 std::vector<std::string> synthesisStepTexts(
     const Spelling& spell, design::NormalFormName method,
     const design::SynthesisSteps& steps);
@@ -84,6 +100,23 @@ std::string compactTableauText(const design::ChaseResult& result,
 // Where the steps of a list were cut; "" when `complete`.
 std::string stepsLeftOutText(bool complete);
 
+// How the input was read, in words: "strict format", "exercise notation,
+// one letter per attribute", "exercise notation, names as words".
+std::string readingDescription(const Answers& answers);
+
+// A warning in words; names spelled by `spell`, separated by commas.
+std::string warningText(const design::Warning& warning,
+                        const design::Schema& schema,
+                        std::string (*spell)(const std::string&));
+
+// The warnings about how the inputs were read, in words.
+std::vector<std::string> readingWarningTexts(
+    const Answers& answers, std::string (*spell)(const std::string&));
+
+// Every warning of `answers` in words, those about reading first.
+std::vector<std::string> warningTexts(const Answers& answers,
+                                      std::string (*spell)(const std::string&));
+
 }  // namespace fdtools::report
 
-#endif  // REPORT_STEPTEXT_H_
+#endif  // REPORT_WORDING_H_
