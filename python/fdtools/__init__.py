@@ -228,26 +228,29 @@ class Schema:
         return self._of_kind("mvd")
 
     def ask(self, command: str, second: Optional["Schema"] = None,
-            **options: Union[str, bytes, bool, int, None]) -> Result:
+            **options: Union[str, bytes, bool, int, None]) -> Any:
         """Any fdtools command with its options, named as the command line
         names them, ``-`` written ``_`` (``max_keys=5`` for ``--max-keys
         5``, ``form="BCNF"`` for ``--bcnf``, ``attributes`` for closure's
-        names); None leaves an option out. The answer is ``--json``'s
-        unless ``format`` asks otherwise; options the command refuses raise
-        ValueError with its words."""
-        return Result(self._run(command, second, [
+        names); None leaves an option out. The answer is a :class:`Result`,
+        or with ``format`` "text", "latex" or "markdown" the text the
+        command prints; options the command refuses raise ValueError with
+        its words."""
+        text = self._run(command, second, [
             (name.replace("_", "-"), value) for name, value in options.items()
-        ]))
+        ])
+        if options.get("format") in (None, "json"):
+            return Result(text)
+        return text
 
     def _run(self, command: str, second: Optional["Schema"],
              options: List[Tuple[str, Union[str, bytes, bool, int, None]]]) -> str:
-        # Both inputs are read in this schema's notation.
-        pairs = [("notation", self._notation)]
-        if self._names:
-            pairs.append(("names", self._names))
-        if not any(name == "format" for name, _ in options):
-            pairs.append(("format", "json"))
-        pairs += options
+        # Both inputs are read in this schema's notation, unless the
+        # question says otherwise.
+        given = {name for name, _ in options}
+        pairs = [(name, value) for name, value in (
+            ("notation", self._notation), ("names", self._names or None),
+            ("format", "json")) if name not in given] + options
         return _engine.run(
             command, self._input, None if second is None else second._input,
             [(name, _option_value(value)) for name, value in pairs
