@@ -1,6 +1,7 @@
 #include "report/JsonWriter.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,13 @@ class Writer {
     json.beginObject();
     json.key("rule");
     json.string(name);
+  }
+
+  // A step's (or a reason's) sentence, as the text output shows it: its
+  // object's last member.
+  void text(const std::string& sentence) {
+    json.key("text");
+    json.string(sentence);
   }
 
   void stepsComplete(bool complete) {
@@ -141,6 +149,7 @@ class Writer {
             schema.dependencies()[static_cast<std::size_t>(step.dependency)]);
         json.key("added");
         names(step.added);
+        text(closureStepText(spell, schema.dependencies(), step));
         json.endObject();
       }
       json.endArray();
@@ -161,11 +170,14 @@ class Writer {
     if (steps != nullptr && steps->keys) {
       json.key("steps");
       json.beginArray();
-      for (const auto& [name, set] : {std::pair{"inEveryKey", &keys.inEveryKey},
-                                      std::pair{"inNoKey", &keys.inNoKey}}) {
+      const std::vector<std::string> facts = keyFactTexts(spell, keys);
+      for (const auto& [name, set, fact] :
+           {std::tuple{"inEveryKey", &keys.inEveryKey, &facts[0]},
+            std::tuple{"inNoKey", &keys.inNoKey, &facts[1]}}) {
         rule(name);
         json.key("attributes");
         names(*set);
+        text(*fact);
         json.endObject();
       }
       for (const design::KeyProof& proof : steps->keys->steps) {
@@ -185,6 +197,7 @@ class Writer {
           json.endObject();
         }
         json.endArray();
+        text(keyProofText(spell, proof));
         json.endObject();
       }
       json.endArray();
@@ -228,6 +241,7 @@ class Writer {
           names(step.closure);
           break;
       }
+      text(coverStepText(spell, step));
       json.endObject();
     }
     json.endArray();
@@ -291,6 +305,7 @@ class Writer {
         } else {
           json.null();
         }
+        text(violationReasonText(spell, violation));
         json.endObject();
       }
       json.endObject();
@@ -392,6 +407,7 @@ class Writer {
         json.string(chaseCell(step.from));
         json.key("to");
         json.string(chaseCell(step.to));
+        text(chaseStepText(spell, chase.dependencies, step));
         json.endObject();
       }
       json.endArray();
@@ -479,23 +495,35 @@ class Writer {
     json.endArray();
     json.key("file");
     json.string(answer.file);
-    if (steps != nullptr && steps->synthesis) synthesisSteps(*steps->synthesis);
+    if (steps != nullptr && steps->synthesis) {
+      synthesisSteps(*steps->synthesis, answer.method);
+    }
     json.endObject();
   }
 
-  void synthesisSteps(const design::SynthesisSteps& made) {
+  // The steps in the order of synthesisStepTexts, after the cover.
+  void synthesisSteps(const design::SynthesisSteps& made,
+                      design::NormalFormName method) {
+    const std::vector<std::string> texts =
+        synthesisStepTexts(spell, method, made);
+    std::size_t next = 0;
+    const auto closeStep = [&] {
+      text(texts[next++]);
+      json.endObject();
+    };
     json.key("steps");
     json.beginArray();
     rule("cover");
     json.key("cover");
     dependencies(made.cover);
+    text(synthesisCoverText(spell, made.cover));
     json.endObject();
     for (const Dependency& table : made.made) {
       rule("table");
       sides(table);
       json.key("table");
       names(table.left | table.right);
-      json.endObject();
+      closeStep();
     }
     for (std::size_t n = 0; n < made.splits.size(); ++n) {
       const design::SynthesisSteps::Split& split = made.splits[n];
@@ -521,7 +549,7 @@ class Writer {
         json.number(split.second);
         json.endArray();
       }
-      json.endObject();
+      closeStep();
     }
     for (const auto& [table, other] : made.removed) {
       rule("removed");
@@ -529,19 +557,19 @@ class Writer {
       names(table);
       json.key("inside");
       names(other);
-      json.endObject();
+      closeStep();
     }
     if (made.keyAdded) {
       rule("keyAdded");
       json.key("key");
       names(*made.keyAdded);
-      json.endObject();
+      closeStep();
     }
     if (made.keyHeldBy) {
       rule("keyHeld");
       json.key("table");
       names(*made.keyHeldBy);
-      json.endObject();
+      closeStep();
     }
     json.endArray();
   }

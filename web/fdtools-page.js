@@ -370,43 +370,21 @@ function stepsBox(tab) {
 }
 
 const numbered = (items, render) => el('ol', null, ...items.map((item) => el('li', null, ...[render(item)].flat())));
-const joinedNodes = (nodes) => nodes.map((n, i) => [i ? ', ' : '', n]).flat();
-// A chase symbol with its column: two unknowns never look alike.
-const symbolName = (cell, column) => (cell === 'a' ? 'a' : cell + ',' + column);
+// The steps as the engine words them: each step's "text".
+const stepTexts = (steps) => numbered(steps, (s) => s.text);
 const cutShort = (complete) => (complete === false
   ? el('p', {class: 'muted'}, 'The steps stop here: a list of steps is cut at its limit.') : null);
 
 const STEP_DRAWERS = {
-  keys: (r) => [numbered(r.keys.steps, (s) => {
-    if (s.rule === 'inEveryKey') return ['On no right side of the cover, so in every key: ', setText(s.attributes)];
-    if (s.rule === 'inNoKey') return ['On right sides only, so in no key: ', setText(s.attributes)];
-    return ['The closure of ', setText(s.key), ' is ', setText(s.closure), ', every attribute',
-      ...(s.without.length ? ['; with one attribute less it is not: ',
-        ...s.without.map((w, i) => [i ? '; ' : '', 'without ' + w.attribute + ', ', setText(w.closure)]).flat()] : [])];
-  }), cutShort(r.keys.stepsComplete)],
-  cover: (r) => [r.coverSteps.steps.length ? numbered(r.coverSteps.steps, (s) => {
-    const d = s.dependency;
-    if (s.rule === 'split') {
-      return s.into.length ? ['Split ', depText(d), ' into ', ...joinedNodes(s.into.map(depText))]
-        : [depText(d), ' is trivial (its right side lies in its left side) and goes'];
-    }
-    if (s.rule === 'extraneous') {
-      return [s.attribute + ' is extraneous in ', depText(d), ': the closure of ',
-        setText(d.left.filter((a) => a !== s.attribute)), ' is ', setText(s.closure), ', which holds ', setText(d.right)];
-    }
-    return [depText(d), ' is redundant: without it, the closure of ', setText(d.left), ' is ', setText(s.closure),
-      ', which holds ', setText(d.right)];
-  }) : el('p', null, 'The dependencies are a minimal cover already.'), cutShort(r.coverSteps.stepsComplete)],
+  keys: (r) => [stepTexts(r.keys.steps), cutShort(r.keys.stepsComplete)],
+  cover: (r) => [r.coverSteps.steps.length ? stepTexts(r.coverSteps.steps)
+    : el('p', null, 'The dependencies are a minimal cover already.'), cutShort(r.coverSteps.stepsComplete)],
   forms: (r) => {
     const f = r.normalForms;
     const relations = [['Whole schema', f.schema], ...f.tables.map((t, i) => [tableLabel(r, i), t])];
     const parts = relations.filter(([, nf]) => nf.decided && nf.violations.length).map(([title, nf]) =>
       el('div', null, el('strong', null, title + ' '), setText(nf.attributes),
-        list(nf.violations, (v) => el('span', null, depText(v), ' breaks ' + v.violates.join(', ') + ': the closure of ',
-          setText(v.left), ' within it is ', setText(v.reason.leftClosure), ', not every attribute, so ',
-          setText(v.left), ' is no superkey',
-          ...(v.kind === 'mvd' ? [] : ['; ', setText(v.right), v.reason.rightPrime ? ' is prime' : ' is not prime']),
-          ...(v.reason.partOfKey ? ['; ', setText(v.left), ' is a proper part of the key ', setText(v.reason.partOfKey)] : [])))));
+        list(nf.violations, (v) => el('span', null, depText(v), ' breaks ' + v.violates.join(', ') + ': ' + v.reason.text))));
     return parts.length ? parts : [el('p', null, 'No violations: every relation is in its strongest form.')];
   },
   lossless: (r) => {
@@ -414,19 +392,18 @@ const STEP_DRAWERS = {
     if (!chase.steps) return [el('p', null, 'No steps for the chase with multivalued dependencies: only its answer.')];
     const head = el('tr', null, el('th', null, 'row'), ...r.attributes.map((a) => el('th', null, a)));
     const rows = chase.initial.map((row, i) => el('tr', null, el('th', null, String(i)),
-      ...row.map((c, a) => el('td', c === 'a' ? {class: 'a'} : null, symbolName(c, r.attributes[a])))));
+      ...row.map((c) => el('td', c === 'a' ? {class: 'a'} : null, c))));
     return [el('p', null, 'The initial tableau: one row per table, a where the table has the attribute.'),
       el('div', {class: 'scroll'}, el('table', {class: 'grid', id: 'initialTableau'}, head, ...rows)),
-      chase.steps.length ? numbered(chase.steps, (s) => [depText(s.dependency),
-        ': rows ' + s.rows[0] + ' and ' + s.rows[1] + ' agree on ', setText(s.dependency.left),
-        ', so in column ' + s.column + ', ' + symbolName(s.from, s.column) + ' becomes ' + symbolName(s.to, s.column)])
+      chase.steps.length ? stepTexts(chase.steps)
         : el('p', null, 'No dependency applies: the initial tableau is the final one.'),
       cutShort(chase.stepsComplete)];
   },
   preserve: (r) => {
     const lost = r.preservation.dependencies.filter((d) => !d.preserved);
-    return lost.length ? [list(lost, (d) => el('span', null, depText(d), ': ' + d.why))]
-      : [el('p', null, 'Every dependency is preserved: each one\'s passes above reach its right side.')];
+    return r.preservation.preserved
+      ? [el('p', null, 'Every dependency is preserved: each one\'s passes above reach its right side.')]
+      : [list(lost, (d) => el('span', null, depText(d), ': ' + d.why))];
   },
 };
 
@@ -434,26 +411,6 @@ async function drawSteps(tab) {
   const maxKeys = maxKeysWanted();
   const result = await analyze(STEPS_COMMAND[tab], $('input').value, {'max-keys': maxKeys, steps: true});
   return result.error ? [el('p', null, result.error)] : STEP_DRAWERS[tab](result);
-}
-
-function synthesisSteps(steps, method) {
-  return numbered(steps, (s) => {
-    switch (s.rule) {
-      case 'cover': return ['Start from the minimal cover: ', ...joinedNodes(s.cover.map(depText))];
-      case 'table': return ['Table ', setText(s.table), ' from the left side ', setText(s.left), ' and its right sides ', setText(s.right)];
-      case 'split': if (s.byPairs) {
-        return ['Node ' + s.node + ', ', setText(s.table), ': ', depText(s.dependency),
-          ' holds in it and its first part passes the pair test (no A, B in it with A in its closure without A and B), ' +
-          'so that part is in ' + method + ' and it splits into nodes ' + s.children.join(' and ')];
-      }
-      return ['Node ' + s.node + ', ', setText(s.table), ': ', depText(s.dependency), ' breaks ' + method + ' (',
-        setText(s.dependency.left), ' is no superkey of it), so it splits into nodes ' + s.children.join(' and ')];
-      case 'leaf': return ['Node ' + s.node + ', ', setText(s.table), ': in ' + method];
-      case 'removed': return [setText(s.table), ' lies inside ', setText(s.inside), ' and goes'];
-      case 'keyAdded': return ['No table determines every attribute, so the key ', setText(s.key), ' is added as a table'];
-      default: return [setText(s.table), ' determines every attribute through the tables\' own dependencies, so no key table is needed'];
-    }
-  });
 }
 
 async function downloadDocument(format) {
@@ -492,7 +449,7 @@ async function drawSynthesis(text, maxKeys, multivalued) {
       list(s.tables, setText),
       s.lost.length ? el('div', {class: 'violation'}, 'Lost: ', ...s.lost.map((d, i) => [i ? ', ' : '', depText(d)]).flat()) : null,
       button,
-      el('details', {class: 'steps'}, el('summary', null, 'Show steps'), synthesisSteps(s.steps, method)));
+      el('details', {class: 'steps'}, el('summary', null, 'Show steps'), stepTexts(s.steps)));
   });
   fill('synthesis', ...cards);
   return true;

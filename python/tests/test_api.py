@@ -174,13 +174,39 @@ def test_steps_and_worked_solutions(root):
                                "dependency": {"left": frozenset({"Zip"}),
                                               "right": frozenset({"City"})},
                                "rows": [0, 1], "column": "City",
-                               "from": "b0", "to": "a"}]
+                               "from": "b0", "to": "a",
+                               "text": "{Zip} -> {City}: rows 0 and 1 agree on "
+                                       "{Zip}, so in column City, b0,City "
+                                       "becomes a"}]
     violation = schema.normal_forms(steps=True)["normalForms"]["schema"]["violations"][0]
-    assert violation["reason"] == {"leftClosure": frozenset({"City", "Zip"}),
-                                   "rightPrime": True, "partOfKey": None}
+    assert violation["reason"] == {
+        "leftClosure": frozenset({"City", "Zip"}), "rightPrime": True,
+        "partOfKey": None,
+        "text": "the closure of {Zip} within the table is {City,Zip}, not "
+                "every attribute, so {Zip} is no superkey; {City} is prime"}
     expected = (root / "tests/e2e/fdtools/steps_report_latex/stdout").read_text()
     book = fdtools.read_file(root / "examples/exercise-silberschatz.txt")
     assert book.worked_solution("latex") == expected
     assert schema.worked_solution().startswith("# Worked solution: report\n")
     with pytest.raises(ValueError):
         schema.worked_solution("html")
+
+
+def test_names_of_iso_8859_2_files_come_back_the_same_from_every_answer():
+    # "Terület" and "Főváros" as ISO 8859-2 writes them: not UTF-8.
+    text = b"Ter\xfclet,F\xf5v\xe1ros\nF\xf5v\xe1ros,Orsz\xe1g\n\n" \
+           b"Ter\xfclet->F\xf5v\xe1ros\nF\xf5v\xe1ros->Orsz\xe1g\n"
+    schema = fdtools.read(text)
+    names = set(schema.attributes)
+    assert {n.encode("utf-8", "surrogateescape") for n in names} == \
+        {b"Ter\xfclet", b"F\xf5v\xe1ros", b"Orsz\xe1g"}
+    synthesized = schema.synthesize()["synthesis"]["file"]
+    assert set(fdtools.read(synthesized).attributes) == names
+    assert fdtools.read(synthesized).text == synthesized.encode(
+        "utf-8", "surrogateescape")
+    for to in ("exercise", "strict"):
+        converted = schema.convert(to)["convert"]["text"]
+        assert set(fdtools.read(converted).attributes) == names, to
+    # A name inside a warning comes back as the same str too.
+    spaced = fdtools.read(b"A, N\xe9v\n\nA->N\xe9v\n", notation="strict")
+    assert any("' N\udce9v'" in warning for warning in spaced.keys().warnings)

@@ -121,10 +121,11 @@ test('Show steps: the cover and the chase, kept open across edits; worked soluti
   await page.waitForSelector('#steps-cover li');
   const moves = page.locator('#steps-cover li');
   assert.strictEqual(await moves.count(), 4);
-  assert.match(await moves.nth(0).textContent(), /^Split \{A,B\} \u2192 \{A,C,D\} into \{A,B\} \u2192 \{C\}, \{A,B\} \u2192 \{D\}$/);
+  // The engine's own sentences, as the text output words them.
+  assert.match(await moves.nth(0).textContent(), /^split \{A,B\} -> \{A,C,D\} into \{A,B\} -> \{C\} and \{A,B\} -> \{D\}$/);
   assert.match(await moves.nth(1).textContent(),
-    /^A is extraneous in \{A,C\} \u2192 \{D\}: the closure of \{C\} is \{A,C,D,E\}, which holds \{D\}$/);
-  assert.match(await moves.nth(2).textContent(), /^\{A,B\} \u2192 \{D\} is redundant/);
+    /^A is extraneous in \{A,C\} -> \{D\}: the closure of \{C\} is \{A,C,D,E\}, which holds \{D\}$/);
+  assert.match(await moves.nth(2).textContent(), /^\{A,B\} -> \{D\} is redundant/);
   assert.doesNotMatch(await page.textContent('#steps-cover'), /null|undefined/);
   await page.screenshot({path: path.join(shots, 'cover-steps.png'), fullPage: true});
 
@@ -132,13 +133,13 @@ test('Show steps: the cover and the chase, kept open across edits; worked soluti
   await page.click('#steps-lossless summary');
   await page.waitForSelector('#steps-lossless li');
   assert.strictEqual(await page.locator('#initialTableau tr').count(), 4);
-  assert.match(await page.locator('#initialTableau tr').nth(2).textContent(), /^1b1,Ab1,Baab1,E$/);
+  assert.match(await page.locator('#initialTableau tr').nth(2).textContent(), /^1b1b1aab1$/);
   const chase = page.locator('#steps-lossless li');
   assert.strictEqual(await chase.count(), 3);
   assert.strictEqual(await chase.nth(0).textContent(),
-    '{C} \u2192 {A}: rows 0 and 1 agree on {C}, so in column A, b1,A becomes a');
+    '{C} -> {A}: rows 0 and 1 agree on {C}, so in column A, b1,A becomes a');
   assert.strictEqual(await chase.nth(2).textContent(),
-    '{D} \u2192 {E}: rows 0 and 1 agree on {D}, so in column E, b1,E becomes b0,E');
+    '{D} -> {E}: rows 0 and 1 agree on {D}, so in column E, b1,E becomes b0,E');
   assert.doesNotMatch(await page.textContent('#steps-lossless'), /null|undefined/);
   await page.screenshot({path: path.join(shots, 'chase-steps.png'), fullPage: true});
 

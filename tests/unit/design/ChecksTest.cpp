@@ -65,44 +65,45 @@ bool has(const std::vector<CoverFailure>& failures,
 }
 
 TEST(Checks, MinimalCoversPassAndMutatedOnesAreCaught) {
-  RandomSchemas random(25);
   int mutations[3] = {0, 0, 0};
-  for (int round = 0; round < kPropertyRounds; ++round) {
-    const SmallSchema schema = random.next(6);
-    const int n = schema.attributes;
-    const std::vector<Dependency> given = toDependencies(n, schema.fds);
-    const std::vector<Dependency> cover = minimalCover(n, given);
-    SCOPED_TRACE(describe(schema));
-    ASSERT_TRUE(checkCover(n, given, cover).empty());
-    if (cover.empty()) continue;
-    const std::size_t pick = static_cast<std::size_t>(round) % cover.size();
+  forEachRandomSchema(
+      25, kPropertyRounds, 6,
+      [&](const SmallSchema& schema, RandomSchemas&, int round) {
+        const int n = schema.attributes;
+        const std::vector<Dependency> given = toDependencies(n, schema.fds);
+        const std::vector<Dependency> cover = minimalCover(n, given);
+        ASSERT_TRUE(checkCover(n, given, cover).empty());
+        if (cover.empty()) return;
+        const std::size_t pick = static_cast<std::size_t>(round) % cover.size();
 
-    // An attribute added to a left side is extraneous, or the set no
-    // longer implies the dependency and is no longer equivalent.
-    const AttributeSet outside =
-        AttributeSet::all(n) - cover[pick].left - cover[pick].right;
-    if (!outside.empty()) {
-      std::vector<Dependency> widened = cover;
-      widened[pick].left.insert(outside.first());
-      const std::vector<CoverFailure> failures = checkCover(n, given, widened);
-      EXPECT_TRUE(has(failures, "no-extraneous-attribute") ||
-                  has(failures, "equivalent"));
-      ++mutations[0];
-    }
-    // A dropped dependency breaks equivalence: in a minimal cover none is
-    // implied by the rest.
-    std::vector<Dependency> dropped = cover;
-    dropped.erase(dropped.begin() + static_cast<std::ptrdiff_t>(pick));
-    EXPECT_TRUE(has(checkCover(n, given, dropped), "equivalent"));
-    ++mutations[1];
-    // A duplicated one is redundant.
-    std::vector<Dependency> doubled = cover;
-    doubled.push_back(cover[pick]);
-    const std::vector<CoverFailure> failures = checkCover(n, given, doubled);
-    EXPECT_TRUE(has(failures, "no-redundant-dependency"));
-    EXPECT_FALSE(has(failures, "equivalent"));
-    ++mutations[2];
-  }
+        // An attribute added to a left side is extraneous, or the set no
+        // longer implies the dependency and is no longer equivalent.
+        const AttributeSet outside =
+            AttributeSet::all(n) - cover[pick].left - cover[pick].right;
+        if (!outside.empty()) {
+          std::vector<Dependency> widened = cover;
+          widened[pick].left.insert(outside.first());
+          const std::vector<CoverFailure> failures =
+              checkCover(n, given, widened);
+          EXPECT_TRUE(has(failures, "no-extraneous-attribute") ||
+                      has(failures, "equivalent"));
+          ++mutations[0];
+        }
+        // A dropped dependency breaks equivalence: in a minimal cover none is
+        // implied by the rest.
+        std::vector<Dependency> dropped = cover;
+        dropped.erase(dropped.begin() + static_cast<std::ptrdiff_t>(pick));
+        EXPECT_TRUE(has(checkCover(n, given, dropped), "equivalent"));
+        ++mutations[1];
+        // A duplicated one is redundant.
+        std::vector<Dependency> doubled = cover;
+        doubled.push_back(cover[pick]);
+        const std::vector<CoverFailure> failures =
+            checkCover(n, given, doubled);
+        EXPECT_TRUE(has(failures, "no-redundant-dependency"));
+        EXPECT_FALSE(has(failures, "equivalent"));
+        ++mutations[2];
+      });
   for (const int count : mutations) EXPECT_GT(count, kPropertyRounds / 4);
 }
 

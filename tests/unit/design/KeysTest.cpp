@@ -19,30 +19,29 @@ class KeysProperties : public SetFormTest {};
 FDTOOLS_FOR_EVERY_SET_FORM(KeysProperties);
 
 TEST_P(KeysProperties, KeysAreExactlyTheMinimalSuperkeys) {
-  RandomSchemas random(3);
   int several = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const SmallSchema schema = random.next();
-    const int n = schema.attributes;
-    const Mask all = allOf(n);
-    const KeySet found = findKeys(
-        n, toSet(n, all), minimalCover(n, toDependencies(n, schema.fds)), 1000);
-    std::vector<Mask> keys;
-    for (const AttributeSet& key : found.keys) keys.push_back(toMask(key));
-    std::vector<Mask> expected = bruteKeys(all, schema.fds);
-    Mask prime = 0;
-    for (const Mask k : expected) prime |= k;
-    std::vector<Mask> sorted = keys;
-    std::sort(sorted.begin(), sorted.end());
-    std::sort(expected.begin(), expected.end());
-    SCOPED_TRACE(describe(schema));
-    ASSERT_TRUE(found.complete);
-    ASSERT_EQ(sorted, expected);
-    ASSERT_EQ(toMask(found.prime), prime);
-    ASSERT_TRUE(std::is_sorted(found.keys.begin(), found.keys.end(),
-                               AttributeSet::listOrder));
-    several += keys.size() > 1 ? 1 : 0;
-  }
+  forEachRandomSchema(
+      3, kRounds, 8, [&](const SmallSchema& schema, RandomSchemas&, int) {
+        const int n = schema.attributes;
+        const Mask all = allOf(n);
+        const KeySet found =
+            findKeys(n, toSet(n, all),
+                     minimalCover(n, toDependencies(n, schema.fds)), 1000);
+        std::vector<Mask> keys;
+        for (const AttributeSet& key : found.keys) keys.push_back(toMask(key));
+        std::vector<Mask> expected = bruteKeys(all, schema.fds);
+        Mask prime = 0;
+        for (const Mask k : expected) prime |= k;
+        std::vector<Mask> sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_TRUE(found.complete);
+        ASSERT_EQ(sorted, expected);
+        ASSERT_EQ(toMask(found.prime), prime);
+        ASSERT_TRUE(std::is_sorted(found.keys.begin(), found.keys.end(),
+                                   AttributeSet::listOrder));
+        several += keys.size() > 1 ? 1 : 0;
+      });
   EXPECT_GT(several, kRounds / 20);
 }
 

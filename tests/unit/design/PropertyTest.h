@@ -87,6 +87,22 @@ inline std::string describe(const SmallSchema& schema) {
   return text;
 }
 
+// Runs `body(schema, random, round)` on `rounds` small schemas drawn from
+// `seed` (up to `maxAttributes` attributes), each traced by its description,
+// and stops at the first fatal failure: the opening the property suites
+// share. `random` is the draw's own generator, for what else a round draws.
+template <class Body>
+void forEachRandomSchema(unsigned seed, int rounds, int maxAttributes,
+                         Body body) {
+  RandomSchemas random(seed);
+  for (int round = 0; round < rounds; ++round) {
+    const SmallSchema schema = random.next(maxAttributes);
+    SCOPED_TRACE(describe(schema));
+    body(schema, random, round);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
 // A small schema of FDs and MVDs: 1 to `maxAttributes` attributes, up to
 // `maxDependencies` dependencies with sides of up to 3 attributes, one in
 // `fdOneIn` of them an FD.

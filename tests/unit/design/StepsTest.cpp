@@ -53,26 +53,27 @@ class StepReplay : public SetFormTest {};
 FDTOOLS_FOR_EVERY_SET_FORM(StepReplay);
 
 TEST_P(StepReplay, ClosureStepsFireInOrderAndReachTheClosure) {
-  RandomSchemas random(31);
-  for (int round = 0; round < kRounds; ++round) {
-    const SmallSchema schema = random.next();
-    const int n = schema.attributes;
-    SCOPED_TRACE(describe(schema));
-    const Mask start = random.subset(n, 0, 2);
-    ClosureIndex index(n, toDependencies(n, schema.fds));
-    StepList<ClosureStep> steps;
-    const Mask reported = toMask(index.closure(toSet(n, start), -1, &steps));
-    Mask reached = start;
-    for (const ClosureStep& step : steps.steps) {
-      const MaskFd& fd = schema.fds[static_cast<std::size_t>(step.dependency)];
-      ASSERT_TRUE(inside(fd.left, reached)) << "fired before its left side";
-      ASSERT_EQ(toMask(step.added), fd.right & ~reached);
-      ASSERT_NE(toMask(step.added), 0u) << "a step that adds nothing";
-      reached |= toMask(step.added);
-    }
-    EXPECT_EQ(reached, reported);
-    EXPECT_EQ(reported, closureOf(start, schema.fds));
-  }
+  forEachRandomSchema(
+      31, kRounds, 8,
+      [&](const SmallSchema& schema, RandomSchemas& random, int) {
+        const int n = schema.attributes;
+        const Mask start = random.subset(n, 0, 2);
+        ClosureIndex index(n, toDependencies(n, schema.fds));
+        StepList<ClosureStep> steps;
+        const Mask reported =
+            toMask(index.closure(toSet(n, start), -1, &steps));
+        Mask reached = start;
+        for (const ClosureStep& step : steps.steps) {
+          const MaskFd& fd =
+              schema.fds[static_cast<std::size_t>(step.dependency)];
+          ASSERT_TRUE(inside(fd.left, reached)) << "fired before its left side";
+          ASSERT_EQ(toMask(step.added), fd.right & ~reached);
+          ASSERT_NE(toMask(step.added), 0u) << "a step that adds nothing";
+          reached |= toMask(step.added);
+        }
+        EXPECT_EQ(reached, reported);
+        EXPECT_EQ(reported, closureOf(start, schema.fds));
+      });
 }
 
 TEST_P(StepReplay, CoverStepsHoldAndReplayToTheCover) {
@@ -125,113 +126,109 @@ TEST_P(StepReplay, CoverStepsHoldAndReplayToTheCover) {
 }
 
 TEST_P(StepReplay, KeyProofsAndKeyFactsAreTrue) {
-  RandomSchemas random(33);
-  for (int round = 0; round < kRounds; ++round) {
-    const SmallSchema schema = random.next();
-    const int n = schema.attributes;
-    SCOPED_TRACE(describe(schema));
-    const std::vector<Dependency> cover =
-        minimalCover(n, toDependencies(n, schema.fds));
-    const Mask all = allOf(n);
-    const KeySet keys = findKeys(n, toSet(n, all), cover, 1000);
-    ClosureIndex index(n, cover);
-    const StepList<KeyProof> proofs = keyProofs(index, toSet(n, all), keys);
-    ASSERT_EQ(proofs.steps.size(), keys.keys.size());
-    for (std::size_t k = 0; k < proofs.steps.size(); ++k) {
-      const KeyProof& proof = proofs.steps[k];
-      const Mask key = toMask(proof.key);
-      ASSERT_EQ(key, toMask(keys.keys[k]));
-      EXPECT_EQ(toMask(proof.closure), closureOf(key, schema.fds));
-      EXPECT_EQ(toMask(proof.closure), all);
-      ASSERT_EQ(static_cast<int>(proof.without.size()),
-                __builtin_popcount(key));
-      for (const auto& [attribute, closure] : proof.without) {
-        ASSERT_TRUE(key >> attribute & 1);
-        EXPECT_EQ(toMask(closure),
-                  closureOf(key & ~(1u << attribute), schema.fds));
-        EXPECT_NE(toMask(closure), all);
-      }
-    }
-    for (const Mask key : bruteKeys(all, schema.fds)) {
-      EXPECT_TRUE(inside(toMask(keys.inEveryKey), key));
-      EXPECT_EQ(toMask(keys.inNoKey) & key, 0u);
-    }
-  }
+  forEachRandomSchema(
+      33, kRounds, 8, [&](const SmallSchema& schema, RandomSchemas&, int) {
+        const int n = schema.attributes;
+        const std::vector<Dependency> cover =
+            minimalCover(n, toDependencies(n, schema.fds));
+        const Mask all = allOf(n);
+        const KeySet keys = findKeys(n, toSet(n, all), cover, 1000);
+        ClosureIndex index(n, cover);
+        const StepList<KeyProof> proofs = keyProofs(index, toSet(n, all), keys);
+        ASSERT_EQ(proofs.steps.size(), keys.keys.size());
+        for (std::size_t k = 0; k < proofs.steps.size(); ++k) {
+          const KeyProof& proof = proofs.steps[k];
+          const Mask key = toMask(proof.key);
+          ASSERT_EQ(key, toMask(keys.keys[k]));
+          EXPECT_EQ(toMask(proof.closure), closureOf(key, schema.fds));
+          EXPECT_EQ(toMask(proof.closure), all);
+          ASSERT_EQ(static_cast<int>(proof.without.size()),
+                    __builtin_popcount(key));
+          for (const auto& [attribute, closure] : proof.without) {
+            ASSERT_TRUE(key >> attribute & 1);
+            EXPECT_EQ(toMask(closure),
+                      closureOf(key & ~(1u << attribute), schema.fds));
+            EXPECT_NE(toMask(closure), all);
+          }
+        }
+        for (const Mask key : bruteKeys(all, schema.fds)) {
+          EXPECT_TRUE(inside(toMask(keys.inEveryKey), key));
+          EXPECT_EQ(toMask(keys.inNoKey) & key, 0u);
+        }
+      });
 }
 
 TEST_P(StepReplay, ChaseStepsAreLegalMovesAndEndInTheTableau) {
-  RandomSchemas random(34);
   int moves = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const SmallSchema schema = random.next();
-    const int n = schema.attributes;
-    SCOPED_TRACE(describe(schema));
-    std::vector<AttributeSet> tables;
-    for (const Mask t : schema.tables) tables.push_back(toSet(n, t));
-    const std::vector<Dependency> cover =
-        minimalCover(n, toDependencies(n, schema.fds));
-    ChaseSteps steps;
-    const ChaseResult result = chase(n, tables, cover, &steps);
-    std::vector<std::vector<int>> tableau = steps.initial;
-    ASSERT_EQ(tableau.size(), tables.size());
-    for (std::size_t r = 0; r < tableau.size(); ++r) {
-      for (int a = 0; a < n; ++a) {
-        ASSERT_EQ(tableau[r][a],
-                  (schema.tables[r] >> a & 1) ? 0 : static_cast<int>(r) + 1);
-      }
-    }
-    for (const ChaseStep& step : steps.moves.steps) {
-      const Dependency& d = steps.dependencies[step.dependency];
-      const std::vector<int>& first = tableau[step.rows.first];
-      const std::vector<int>& second = tableau[step.rows.second];
-      for (int a = d.left.first(); a >= 0; a = d.left.next(a)) {
-        ASSERT_EQ(first[a], second[a]) << "rows that do not agree";
-      }
-      ASSERT_TRUE(d.right.contains(step.column));
-      const int x = first[step.column];
-      const int y = second[step.column];
-      ASSERT_EQ(std::min(x, y), step.to);
-      ASSERT_EQ(std::max(x, y), step.from);
-      ASSERT_NE(step.from, step.to);
-      for (std::vector<int>& row : tableau) {
-        if (row[step.column] == step.from) row[step.column] = step.to;
-      }
-      ++moves;
-    }
-    EXPECT_EQ(tableau, result.tableau);
-  }
+  forEachRandomSchema(
+      34, kRounds, 8, [&](const SmallSchema& schema, RandomSchemas&, int) {
+        const int n = schema.attributes;
+        std::vector<AttributeSet> tables;
+        for (const Mask t : schema.tables) tables.push_back(toSet(n, t));
+        const std::vector<Dependency> cover =
+            minimalCover(n, toDependencies(n, schema.fds));
+        ChaseSteps steps;
+        const ChaseResult result = chase(n, tables, cover, &steps);
+        std::vector<std::vector<int>> tableau = steps.initial;
+        ASSERT_EQ(tableau.size(), tables.size());
+        for (std::size_t r = 0; r < tableau.size(); ++r) {
+          for (int a = 0; a < n; ++a) {
+            ASSERT_EQ(tableau[r][a], (schema.tables[r] >> a & 1)
+                                         ? 0
+                                         : static_cast<int>(r) + 1);
+          }
+        }
+        for (const ChaseStep& step : steps.moves.steps) {
+          const Dependency& d = steps.dependencies[step.dependency];
+          const std::vector<int>& first = tableau[step.rows.first];
+          const std::vector<int>& second = tableau[step.rows.second];
+          for (int a = d.left.first(); a >= 0; a = d.left.next(a)) {
+            ASSERT_EQ(first[a], second[a]) << "rows that do not agree";
+          }
+          ASSERT_TRUE(d.right.contains(step.column));
+          const int x = first[step.column];
+          const int y = second[step.column];
+          ASSERT_EQ(std::min(x, y), step.to);
+          ASSERT_EQ(std::max(x, y), step.from);
+          ASSERT_NE(step.from, step.to);
+          for (std::vector<int>& row : tableau) {
+            if (row[step.column] == step.from) row[step.column] = step.to;
+          }
+          ++moves;
+        }
+        EXPECT_EQ(tableau, result.tableau);
+      });
   EXPECT_GT(moves, kRounds);
 }
 
 TEST_P(StepReplay, ViolationReasonsAreTrueByTheDefinitions) {
-  RandomSchemas random(35);
   int partial = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    const SmallSchema schema = random.next();
-    const int n = schema.attributes;
-    SCOPED_TRACE(describe(schema));
-    const Mask all = allOf(n);
-    const NormalFormResult result = analyzeRelation(
-        n, toSet(n, all), minimalCover(n, toDependencies(n, schema.fds)), 1000);
-    const std::vector<Mask> keys = bruteKeys(all, schema.fds);
-    Mask prime = 0;
-    for (const Mask k : keys) prime |= k;
-    for (const Violation& violation : result.violations) {
-      const MaskFd d = toMaskFd(violation.dependency);
-      const ViolationReason& reason = violation.reason;
-      EXPECT_EQ(toMask(reason.leftClosure), closureOf(d.left, schema.fds));
-      EXPECT_NE(toMask(reason.leftClosure), all);
-      EXPECT_EQ(reason.rightPrime, inside(d.right, prime));
-      EXPECT_EQ(reason.partOfKey.has_value(),
-                violation.breaks(NormalFormName::k2nf));
-      if (reason.partOfKey) {
-        const Mask key = toMask(*reason.partOfKey);
-        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end());
-        EXPECT_TRUE(inside(d.left, key) && d.left != key);
-        ++partial;
-      }
-    }
-  }
+  forEachRandomSchema(
+      35, kRounds, 8, [&](const SmallSchema& schema, RandomSchemas&, int) {
+        const int n = schema.attributes;
+        const Mask all = allOf(n);
+        const NormalFormResult result = analyzeRelation(
+            n, toSet(n, all), minimalCover(n, toDependencies(n, schema.fds)),
+            1000);
+        const std::vector<Mask> keys = bruteKeys(all, schema.fds);
+        Mask prime = 0;
+        for (const Mask k : keys) prime |= k;
+        for (const Violation& violation : result.violations) {
+          const MaskFd d = toMaskFd(violation.dependency);
+          const ViolationReason& reason = violation.reason;
+          EXPECT_EQ(toMask(reason.leftClosure), closureOf(d.left, schema.fds));
+          EXPECT_NE(toMask(reason.leftClosure), all);
+          EXPECT_EQ(reason.rightPrime, inside(d.right, prime));
+          EXPECT_EQ(reason.partOfKey.has_value(),
+                    violation.breaks(NormalFormName::k2nf));
+          if (reason.partOfKey) {
+            const Mask key = toMask(*reason.partOfKey);
+            EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end());
+            EXPECT_TRUE(inside(d.left, key) && d.left != key);
+            ++partial;
+          }
+        }
+      });
   EXPECT_GT(partial, kRounds / 20);
 }
 
