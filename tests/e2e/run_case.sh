@@ -17,8 +17,9 @@
 #   stdout   the exact bytes expected on standard output
 #   stderr   optional; the exact bytes expected on standard error (else none)
 #   status   optional; the expected exit status (else 0)
-#   after/   optional; the exact files expected in the working folder after
-#            the run, no more and no fewer (without it: no file at all)
+#   after/   optional; the files the run writes or changes, as they must be
+#            after it: the working folder must then hold exactly the files
+#            of files/ with these laid over them, no more and no fewer
 #
 # A tool still running after E2E_TIMEOUT seconds (default 60; a case's own
 # `timeout` file, for one that must exhaust a work budget, overrides it) is
@@ -30,7 +31,7 @@ case_dir=$(realpath "$2")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir "$tmp/work" "$tmp/none"
+mkdir "$tmp/work"
 
 if [ -d "$case_dir/files" ]; then
   cp -a "$case_dir/files/." "$tmp/work/"
@@ -80,8 +81,12 @@ for stream in stdout stderr; do
   fi
 done
 
-after="$case_dir/after"
-[ -d "$after" ] || after="$tmp/none"
+# What the folder must hold: the files given, as the run found them, with
+# what it writes or changes laid over them.
+after="$tmp/expected"
+mkdir "$after"
+[ -d "$case_dir/files" ] && cp -a "$case_dir/files/." "$after/"
+[ -d "$case_dir/after" ] && cp -a "$case_dir/after/." "$after/"
 if ! diff -r "$after" "$tmp/work" >"$tmp/diff"; then
   echo "files after the run differ from $after:"
   cat "$tmp/diff"
