@@ -332,10 +332,12 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
         err << "fdtools: warning: " << warning << "\n";
       }
       // Of the answers' warnings only this one is about the decomposition.
-      for (const design::Warning& warning : answers.warnings) {
-        if (warning.kind != design::Warning::Kind::kFunctionalOnly) continue;
-        err << "fdtools: warning: "
-            << report::warningText(warning, answers.schema, asIs) << "\n";
+      for (const report::PartsWarning& warning : answers.partWarnings) {
+        if (warning.kind != report::PartsWarning::Kind::kFunctionalOnly) {
+          continue;
+        }
+        err << "fdtools: warning: " << report::partsWarningText(warning)
+            << "\n";
       }
       out << file;
       return finish(out, err, 0);

@@ -14,15 +14,14 @@ Audit::Audit(const Schema& schema, int maxKeys)
 std::vector<Warning> Audit::warnings() const {
   std::vector<Warning> result;
   if (!schema_.tablesGiven() && !tablesIgnored) {
-    result.push_back({Warning::Kind::kNoTables, {}, {}, {}});
+    result.push_back({Warning::Kind::kNoTables, {}, {}});
   }
   const AttributeSet uncovered = schema_.uncoveredAttributes();
   if (!uncovered.empty() && !tablesIgnored) {
-    result.push_back({Warning::Kind::kUncoveredAttributes, uncovered, {}, {}});
+    result.push_back({Warning::Kind::kUncoveredAttributes, uncovered, {}});
   }
-  if (keys_ && !keys_->complete) {
-    result.push_back(
-        {Warning::Kind::kKeysIncomplete, {}, stopDescription(*keys_), {}});
+  if (keys_ && keys_->stop) {
+    result.push_back({Warning::Kind::kKeysIncomplete, {}, keys_->stop});
   }
   return result;
 }

@@ -35,17 +35,12 @@ struct Warning {
     kNoTables,
     // `attributes` lie in no table.
     kUncoveredAttributes,
-    // The schema's key enumeration stopped by `limit`.
+    // The schema's key enumeration stopped (`stop`).
     kKeysIncomplete,
-    // The input has MVDs, and `parts` answer from the FDs alone.
-    kFunctionalOnly,
-    // Steps were asked for, and `parts` (under MVDs) have none.
-    kNoSteps,
   };
   Kind kind;
   AttributeSet attributes;
-  std::string limit;
-  std::string parts;
+  std::optional<Stop> stop;
 };
 
 class Audit {

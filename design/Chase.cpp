@@ -410,9 +410,9 @@ ChaseResult chaseWithMultivalued(int attributeCount,
             if (from == rest) continue;
             work += static_cast<std::uint64_t>(attributeCount) + 1;
             if (work > kChaseWorkBudget) {
-              result.undecided = Undecided{
-                  "the chase stopped at its work budget, at " +
-                  std::to_string(tableau.size()) + " rows, before it ended"};
+              result.undecided = Stop{Stop::Search::kChase,
+                                      Stop::Limit::kWorkBudget,
+                                      tableau.size()};
               return result;
             }
             std::vector<int> row = tableau[rest];
@@ -420,8 +420,7 @@ ChaseResult chaseWithMultivalued(int attributeCount,
             if (!present.insert(row).second) continue;
             if (tableau.size() >= maxRows) {
               result.undecided =
-                  Undecided{"the chase stopped at " + std::to_string(maxRows) +
-                            " rows before it ended"};
+                  Stop{Stop::Search::kChase, Stop::Limit::kRows, maxRows};
               return result;
             }
             tableau.push_back(std::move(row));

@@ -17,7 +17,7 @@
 #include "design/Multivalued.h"
 #include "design/Schema.h"
 #include "design/Steps.h"
-#include "design/Undecided.h"
+#include "design/Stop.h"
 
 namespace fdtools::design {
 
@@ -62,10 +62,11 @@ struct ChaseResult {
   std::vector<std::vector<int>> tableau;
   // Set when the chase stopped at its row limit: then `lossless` is false
   // and says nothing.
-  std::optional<Undecided> undecided;
-  // Lossless because the tables join pair by pair, the chase having
-  // stopped at its limits: `tableau` holds only the tables' rows.
-  bool joinedPairwise = false;
+  std::optional<Stop> undecided;
+  // Where the chase stopped, when the tables join pair by pair all the
+  // same: then the join is lossless, and `tableau` holds only the tables'
+  // rows.
+  std::optional<Stop> outgrown;
   // Set by the chase under FDs when rows x attributes exceed
   // kMaxDenseTableauCells: `tableau` is then empty, `changed` lists, by row
   // and then column, every cell whose symbol is not the one it started

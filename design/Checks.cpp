@@ -106,8 +106,8 @@ DecompositionCheck checkDecomposition(Audit& audit,
       losslessJoin(schema.attributeCount(), schema.tables(), audit.cover(),
                    Tableau::kIfLossy, schema.multivalued());
   if (result.chase.undecided) {
-    result.undecided =
-        Undecided{"lossless join: " + result.chase.undecided->reason};
+    result.undecided = result.chase.undecided;
+    result.undecided->part = Stop::Part::kLosslessJoin;
     return result;
   }
   if (!result.chase.lossless) {
@@ -148,8 +148,9 @@ DecompositionCheck checkDecomposition(Audit& audit,
       }
     }
     if (relation.undecided) {
-      result.undecided = Undecided{"table " + std::to_string(t) + ": " +
-                                   relation.undecided->reason};
+      result.undecided = relation.undecided;
+      result.undecided->part = Stop::Part::kTable;
+      result.undecided->table = static_cast<int>(t);
       return result;
     }
     for (const Violation& violation : relation.violations) {

@@ -14,7 +14,7 @@
 #include "design/Chase.h"
 #include "design/NormalForm.h"
 #include "design/Schema.h"
-#include "design/Undecided.h"
+#include "design/Stop.h"
 
 namespace fdtools::design {
 
@@ -84,7 +84,7 @@ struct DecompositionFailure {
 struct DecompositionCheck {
   // Set when a table was too large to decide; then the failures are not
   // complete.
-  std::optional<Undecided> undecided;
+  std::optional<Stop> undecided;
   std::vector<DecompositionFailure> failures;
   // The final chase tableau, for the kLossless failure.
   ChaseResult chase;

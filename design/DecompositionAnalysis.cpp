@@ -45,9 +45,9 @@ ChaseResult losslessJoin(int attributeCount,
     // only the tables' own rows are shown.
     if (chased.undecided && joinsPairwise()) {
       chased.tableau.resize(tables.size());
+      chased.outgrown = std::move(chased.undecided);
       chased.undecided.reset();
       chased.lossless = true;
-      chased.joinedPairwise = true;
     }
     return chased;
   }

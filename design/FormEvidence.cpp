@@ -104,7 +104,7 @@ std::vector<Violation> partialDependencies(const AttributeSet& key,
 NormalFormResult formByEvidence(const AttributeSet& table, int attributeCount,
                                 const std::vector<Dependency>& cover,
                                 ClosureIndex& index,
-                                const Undecided& projectionStop,
+                                const Stop& projectionStop,
                                 WorkBudget& budget) {
   const std::uint64_t granted = budget.share(kEvidenceWorkBudget);
   WorkBudget own{granted};
@@ -112,9 +112,10 @@ NormalFormResult formByEvidence(const AttributeSet& table, int attributeCount,
     budget.spend(granted - own.left);
     return result;
   };
-  const auto undecided = [&](const std::string& shown) {
-    return finish(undecidedRelation(
-        table, {projectionStop.reason + (shown.empty() ? "" : "; " + shown)}));
+  const auto undecided = [&](Stop::Unknown unknown = Stop::Unknown::kNothing) {
+    Stop stop = projectionStop;
+    stop.unknown = unknown;
+    return finish(undecidedRelation(table, stop));
   };
   BcnfTester tester(attributeCount, cover, index);
   const BcnfEvidence bcnf = tester.test(table, own);
@@ -122,31 +123,30 @@ NormalFormResult formByEvidence(const AttributeSet& table, int attributeCount,
   const std::optional<AttributeSet> core = inEveryKey(table, closures);
   const std::optional<AttributeSet> key =
       core ? oneKey(table, *core, closures) : std::nullopt;
-  if (!key) return undecided("");
+  if (!key) return undecided();
 
   NormalFormResult result;
   result.attributes = table;
   result.coverStopped = projectionStop;
   result.keys.keys = {*key};
-  result.keys.complete = false;
-  result.keys.stoppedBy = KeyStop::kUnprojected;
+  result.keys.stop = Stop{Stop::Search::kKeys, Stop::Limit::kUnprojected};
   result.keys.prime = *key;
   if (bcnf.verdict == BcnfEvidence::Verdict::kInBcnf) {
     result.form = NormalFormName::kBcnf;
     return finish(std::move(result));
   }
   const std::optional<AttributeSet> reached = closures.closureWithin(*core);
-  if (!reached) return undecided("");
+  if (!reached) return undecided();
   const AttributeSet nonPrime = *reached - *core;
   result.violations = partialDependencies(*key, nonPrime, closures);
   if (!result.violations.empty()) {
     result.form = NormalFormName::k1nf;
     return finish(std::move(result));
   }
-  if (bcnf.verdict != BcnfEvidence::Verdict::kViolated) return undecided("");
+  if (bcnf.verdict != BcnfEvidence::Verdict::kViolated) return undecided();
   return undecided(bcnf.violation.right.intersects(nonPrime)
-                       ? "not in 3NF, and whether in 2NF is unknown"
-                       : "not in BCNF, and whether in 3NF is unknown");
+                       ? Stop::Unknown::kSecondForm
+                       : Stop::Unknown::kThirdForm);
 }
 
 }  // namespace fdtools::design

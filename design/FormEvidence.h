@@ -13,7 +13,7 @@
 #include "design/ClosureIndex.h"
 #include "design/NormalForm.h"
 #include "design/Schema.h"
-#include "design/Undecided.h"
+#include "design/Stop.h"
 #include "design/WorkBudget.h"
 
 namespace fdtools::design {
@@ -29,7 +29,7 @@ constexpr std::uint64_t kEvidenceWorkBudget = std::uint64_t{1} << 26;
 NormalFormResult formByEvidence(const AttributeSet& table, int attributeCount,
                                 const std::vector<Dependency>& cover,
                                 ClosureIndex& index,
-                                const Undecided& projectionStop,
+                                const Stop& projectionStop,
                                 WorkBudget& budget);
 
 }  // namespace fdtools::design

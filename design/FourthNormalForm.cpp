@@ -31,13 +31,10 @@ class TableSubsets {
         members(table.ids()),
         budget(budget) {}
 
-  std::optional<Undecided> tooLarge() const {
+  std::optional<Stop> tooLarge() const {
     if (members.size() <= kMaxMultivaluedTableAttributes) return std::nullopt;
-    return Undecided{
-        std::to_string(members.size()) +
-        " attributes: with multivalued dependencies, tables of up to " +
-        std::to_string(kMaxMultivaluedTableAttributes) +
-        " attributes are decided (every subset is tried)"};
+    return Stop{Stop::Search::kMultivalued, Stop::Limit::kWidth,
+                members.size()};
   }
 
   Mask full() const { return (Mask{1} << members.size()) - 1; }
@@ -63,7 +60,7 @@ class TableSubsets {
   // from them that does not follow from it. Undecided when the budget runs
   // out first.
   template <class Visit>
-  std::optional<Undecided> forEach(Visit visit) const {
+  std::optional<Stop> forEach(Visit visit) const {
     const int m = static_cast<int>(members.size());
     std::vector<Mask> superkeys;
     for (int size = 0; size <= m; ++size) {
@@ -75,10 +72,8 @@ class TableSubsets {
         if (!skip) {
           if (budget.left < dependencies.basisCost()) {
             budget.left = 0;
-            return Undecided{
-                "the work budget of the analysis with multivalued "
-                "dependencies ran out (" +
-                std::to_string(members.size()) + " attributes)"};
+            return Stop{Stop::Search::kMultivalued, Stop::Limit::kWorkBudget,
+                        members.size()};
           }
           budget.left -= dependencies.basisCost();
           Subset subset;

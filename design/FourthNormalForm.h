@@ -17,7 +17,7 @@
 #include "design/Multivalued.h"
 #include "design/NormalForm.h"
 #include "design/Schema.h"
-#include "design/Undecided.h"
+#include "design/Stop.h"
 #include "design/WorkBudget.h"
 
 namespace fdtools::design {
@@ -37,7 +37,7 @@ NormalFormResult analyzeWithMultivalued(const AttributeSet& table,
                                         int maxKeys, WorkBudget& budget);
 
 struct FourNfSplit {
-  std::optional<Undecided> undecided;
+  std::optional<Stop> undecided;
   // X ->> Y within the table, X not a superkey of it; none when the table
   // is in 4NF. When X determines attributes of the table, Y is those.
   std::optional<Dependency> violation;

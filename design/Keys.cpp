@@ -145,23 +145,21 @@ KeySet findKeys(int attributeCount, const AttributeSet& universe,
     keys.push_back(key);
   };
   KeySet result;
-  result.maxKeys = maxKeys;
   add(finder.minimize(universe));
-  for (std::size_t k = 0; k < keys.size() && result.complete; ++k) {
+  for (std::size_t k = 0; k < keys.size() && !result.stop; ++k) {
     // Copied: adding a key may move the stored ones.
     const AttributeSet key = keys[k];
     finder.forEachCandidate(key, [&](const AttributeSet& superkey) {
       // Checked for every candidate: most are dismissed by the trie, and
       // that search is work too.
       if (finder.work() + trie.work() > workBudget) {
-        result.complete = false;
-        result.stoppedBy = KeyStop::kWorkBudget;
+        result.stop = Stop{Stop::Search::kKeys, Stop::Limit::kWorkBudget};
         return false;
       }
       if (trie.containsKeyInside(superkey)) return true;
       if (static_cast<int>(keys.size()) >= maxKeys) {
-        result.complete = false;
-        result.stoppedBy = KeyStop::kMaxKeys;
+        result.stop = Stop{Stop::Search::kKeys, Stop::Limit::kMaxKeys,
+                           static_cast<std::size_t>(maxKeys)};
         return false;
       }
       add(finder.minimize(superkey));
@@ -254,7 +252,7 @@ Primality primalityOf(ClosureIndex& index,
                       std::uint64_t workBudget) {
   Primality result;
   result.prime = keys.prime;
-  if (keys.complete) {
+  if (keys.complete()) {
     result.nonPrime = universe - keys.prime;
     return result;
   }
@@ -313,20 +311,6 @@ Primality primalityOf(ClosureIndex& index,
     }
   }
   return result;
-}
-
-std::string stopDescription(const KeySet& keys) {
-  switch (keys.stoppedBy) {
-    case KeyStop::kNone:
-      return "";
-    case KeyStop::kMaxKeys:
-      return "the limit of " + std::to_string(keys.maxKeys) + " keys";
-    case KeyStop::kWorkBudget:
-      return "the work budget";
-    case KeyStop::kUnprojected:
-      return "the projection's limit";
-  }
-  return "";
 }
 
 }  // namespace fdtools::design

@@ -15,32 +15,20 @@
 #include "design/ClosureIndex.h"
 #include "design/Schema.h"
 #include "design/Steps.h"
+#include "design/Stop.h"
 
 namespace fdtools::design {
 
-// What ended a key enumeration before it had every key.
-enum class KeyStop {
-  kNone,
-  // The caller's limit on the number of keys.
-  kMaxKeys,
-  // The work budget of the closures.
-  kWorkBudget,
-  // Not enumerated: the relation's dependencies could not be projected,
-  // and one key was found from F directly.
-  kUnprojected,
-};
-
 struct KeySet {
+  bool complete() const { return !stop; }
   // By size, then by their ids (so by their names) element by element.
   std::vector<AttributeSet> keys;
-  // False when the enumeration stopped at a limit; then `keys` holds the
-  // first ones found, sorted, `prime` only their attributes, and
-  // `stoppedBy` says which limit it was.
-  bool complete = true;
   AttributeSet prime;
-  KeyStop stoppedBy = KeyStop::kNone;
-  // The key limit the enumeration ran with.
-  int maxKeys = 0;
+  // Set when the enumeration stopped at a limit (the key limit, the work
+  // budget, or a projection that stopped, when one key was found from F
+  // directly); then `keys` holds the first ones found, sorted, and `prime`
+  // only their attributes.
+  std::optional<Stop> stop;
   // Attributes of the universe on no right side, which every key holds,
   // and those on right sides only, which none holds.
   AttributeSet inEveryKey;
@@ -80,7 +68,6 @@ StepList<KeyProof> keyProofs(ClosureIndex& index, const AttributeSet& universe,
 
 // The limit that stopped `keys`, in words ("the limit of 10 keys"); empty
 // when the enumeration is complete.
-std::string stopDescription(const KeySet& keys);
 
 // `index` is over the dependencies `keys` were found under. An attribute
 // is prime iff some key holds it; for each one still unknown, a superkey

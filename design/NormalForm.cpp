@@ -44,7 +44,7 @@ bool Violation::breaks(NormalFormName form) const {
 }
 
 NormalFormResult undecidedRelation(const AttributeSet& attributes,
-                                   Undecided why) {
+                                   Stop why) {
   NormalFormResult result;
   result.attributes = attributes;
   result.undecided = std::move(why);
@@ -92,10 +92,10 @@ NormalFormResult analyzeRelation(int attributeCount,
     if (set.intersects(primality->nonPrime)) return false;
     return std::nullopt;
   };
-  const auto undecidedBy = [&](const std::string& what) {
-    return undecidedRelation(attributes,
-                             {"key enumeration stopped by " +
-                              stopDescription(result.keys) + ": " + what});
+  const auto undecidedBy = [&](Stop::Unknown unknown) {
+    Stop stop = *result.keys.stop;
+    stop.unknown = unknown;
+    return undecidedRelation(attributes, stop);
   };
   bool failsBcnf = false;
   bool fails3nf = false;
@@ -105,11 +105,10 @@ NormalFormResult analyzeRelation(int attributeCount,
   for (const Dependency& dependency : cover) {
     charge();
     if (work.left == 0) {
-      return undecidedRelation(
-          attributes,
-          {"the normal-form test stopped by the work budget after " +
-           std::to_string(&dependency - cover.data()) + " of " +
-           std::to_string(cover.size()) + " dependencies"});
+      Stop stop{Stop::Search::kNormalFormTest, Stop::Limit::kWorkBudget,
+                static_cast<std::size_t>(&dependency - cover.data())};
+      stop.of = cover.size();
+      return undecidedRelation(attributes, stop);
     }
     // The whole closure, not a test that stops once it holds everything:
     // it is the violation's reason.
@@ -118,7 +117,7 @@ NormalFormResult analyzeRelation(int attributeCount,
     Violation violation{dependency, {NormalFormName::kBcnf}, false, {}};
     violation.reason.leftClosure = std::move(leftClosure);
     const std::optional<bool> rightPrime = isPrime(dependency.right);
-    if (!rightPrime) return undecidedBy("prime attributes unknown");
+    if (!rightPrime) return undecidedBy(Stop::Unknown::kPrimeAttributes);
     violation.reason.rightPrime = *rightPrime;
     failsBcnf = true;
     if (!violation.reason.rightPrime) {
@@ -127,7 +126,7 @@ NormalFormResult analyzeRelation(int attributeCount,
       const AttributeSet* key =
           keyHoldingProperly(dependency.left, result.keys.keys);
       std::optional<AttributeSet> found;
-      if (key == nullptr && !result.keys.complete) {
+      if (key == nullptr && !result.keys.complete()) {
         // A key that no enumeration reached may still hold the left side.
         found = keyHolding(index, cover, attributes, primality->nonPrime,
                            dependency.left);
@@ -162,8 +161,8 @@ NormalFormResult analyzeRelation(int attributeCount,
     }
   }
   charge();
-  if (fails3nf && !fails2nf && !result.keys.complete) {
-    return undecidedBy("not in 3NF, and whether in 2NF is unknown");
+  if (fails3nf && !fails2nf && !result.keys.complete()) {
+    return undecidedBy(Stop::Unknown::kSecondForm);
   }
   result.form = !failsBcnf  ? NormalFormName::kBcnf
                 : !fails3nf ? NormalFormName::k3nf

@@ -14,7 +14,7 @@
 #include "design/AttributeSet.h"
 #include "design/Keys.h"
 #include "design/Schema.h"
-#include "design/Undecided.h"
+#include "design/Stop.h"
 #include "design/WorkBudget.h"
 
 namespace fdtools::design {
@@ -49,7 +49,7 @@ struct Violation {
 
 struct NormalFormResult {
   AttributeSet attributes;
-  std::optional<Undecided> undecided;
+  std::optional<Stop> undecided;
   // The strongest form the relation is in, when decided.
   NormalFormName form = NormalFormName::k1nf;
   KeySet keys;
@@ -57,7 +57,7 @@ struct NormalFormResult {
   // Set when the form was decided without the dependencies that hold in the
   // relation, from evidence (see FormEvidence.h): why they are not listed.
   // `cover` is then empty.
-  std::optional<Undecided> coverStopped;
+  std::optional<Stop> coverStopped;
   // Enough that every form the relation fails has at least one.
   std::vector<Violation> violations;
 };
@@ -76,7 +76,7 @@ NormalFormResult analyzeRelation(int attributeCount,
 
 // The result for a relation that could not be decided.
 NormalFormResult undecidedRelation(const AttributeSet& attributes,
-                                   Undecided why);
+                                   Stop why);
 
 }  // namespace fdtools::design
 

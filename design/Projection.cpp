@@ -16,8 +16,8 @@ std::uint32_t nextSameCount(std::uint32_t mask) {
   return ripple | (((mask ^ ripple) >> 2) / lowest);
 }
 
-Undecided stoppedByBudget() {
-  return Undecided{"the exact projection stopped by the work budget"};
+Stop stoppedByBudget() {
+  return Stop{Stop::Search::kProjection, Stop::Limit::kWorkBudget};
 }
 
 // `result` with a minimal cover of `projected` when minimising it fits in
@@ -111,10 +111,9 @@ Projection Projector::project(const AttributeSet& table, WorkBudget* budget) {
         eliminateOutside(attributeCount, table, leading, resolving, &spentHere);
     if (!eliminated) {
       work.spend(spentHere);
-      result.undecided = Undecided{
-          std::to_string(m) +
-          " of the table's attributes occur on left sides, and projecting "
-          "by resolution stopped by the work budget"};
+      result.undecided = Stop{Stop::Search::kResolution,
+                              Stop::Limit::kWorkBudget,
+                              static_cast<std::size_t>(m)};
       return result;
     }
     return minimised(attributeCount, std::move(*eliminated), spentHere,

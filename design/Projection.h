@@ -15,7 +15,7 @@
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
 #include "design/Schema.h"
-#include "design/Undecided.h"
+#include "design/Stop.h"
 #include "design/WorkBudget.h"
 
 namespace fdtools::design {
@@ -34,7 +34,7 @@ constexpr std::uint64_t kProjectionWorkBudget = std::uint64_t{1} << 26;
 constexpr std::uint64_t kResolutionWorkBudget = std::uint64_t{1} << 27;
 
 struct Projection {
-  std::optional<Undecided> undecided;
+  std::optional<Stop> undecided;
   // A minimal cover of the dependencies that hold in the table.
   std::vector<Dependency> cover;
 };

@@ -175,7 +175,7 @@ Decomposition decomposeBcnf(int attributeCount,
   if (attributeCount == 0) return result;
   const auto overBudget = [&] {
     result.undecided =
-        Undecided{"the BCNF decomposition stopped by the work budget"};
+        Stop{Stop::Search::kBcnfDecomposition, Stop::Limit::kWorkBudget};
     result.tables.clear();
     return result;
   };

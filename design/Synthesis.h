@@ -16,7 +16,7 @@
 #include "design/AttributeSet.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
-#include "design/Undecided.h"
+#include "design/Stop.h"
 
 namespace fdtools::design {
 
@@ -57,7 +57,7 @@ struct SynthesisSteps {
 struct Decomposition {
   // Set when a table could not be decided within the work budget; then
   // `tables` is empty.
-  std::optional<Undecided> undecided;
+  std::optional<Stop> undecided;
   std::vector<AttributeSet> tables;
 };
 

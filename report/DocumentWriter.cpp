@@ -305,7 +305,7 @@ class Writer {
     m.heading(text, "Keys");
     std::vector<std::string> listed;
     for (const AttributeSet& key : keys.keys) listed.push_back(m.set(key));
-    m.paragraph(text, std::string(keys.complete ? "The keys: "
+    m.paragraph(text, std::string(keys.complete() ? "The keys: "
                                                 : "The first keys found (not "
                                                   "all): ") +
                           joined(listed) +
@@ -346,7 +346,7 @@ class Writer {
     if (result.undecided) {
       m.paragraph(text, label + " " + m.set(result.attributes) +
                             ": undecided (" +
-                            m.escaped(result.undecided->reason) + ").");
+                            m.escaped(stopText(*result.undecided)) + ").");
       return;
     }
     std::vector<std::string> keys;
@@ -357,7 +357,7 @@ class Writer {
                             "; one of its keys: " + joined(keys) +
                             " (the dependencies that hold in it are not "
                             "listed: " +
-                            m.escaped(result.coverStopped->reason) + ").");
+                            m.escaped(stopText(*result.coverStopped)) + ").");
     } else {
       m.paragraph(text, label + " " + m.set(result.attributes) + " is in " +
                             design::formName(result.form) +
@@ -444,7 +444,7 @@ class Writer {
     }
     if (result.undecided) {
       m.paragraph(text,
-                  "Undecided: " + m.escaped(result.undecided->reason) + ".");
+                  "Undecided: " + m.escaped(stopText(*result.undecided)) + ".");
     } else {
       m.paragraph(text,
                   result.lossless

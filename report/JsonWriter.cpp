@@ -164,7 +164,7 @@ class Writer {
     json.key("keys");
     sets(keys.keys);
     json.key("complete");
-    json.boolean(keys.complete);
+    json.boolean(keys.complete());
     json.key("prime");
     names(keys.prime);
     if (steps != nullptr && steps->keys) {
@@ -257,7 +257,7 @@ class Writer {
     json.boolean(!result.undecided);
     if (result.undecided) {
       json.key("reason");
-      json.string(result.undecided->reason);
+      json.string(stopText(*result.undecided));
       json.endObject();
       return;
     }
@@ -267,7 +267,7 @@ class Writer {
       json.key("keys");
       sets(result.keys.keys);
       // Only where the form was decided without every key.
-      if (!result.keys.complete) {
+      if (!result.keys.complete()) {
         json.key("keysComplete");
         json.boolean(false);
       }
@@ -379,7 +379,7 @@ class Writer {
       json.boolean(!result.undecided);
       if (result.undecided) {
         json.key("reason");
-        json.string(result.undecided->reason);
+        json.string(stopText(*result.undecided));
       }
     }
     json.key("lossless");

@@ -65,7 +65,7 @@ std::optional<Error> synthesize(design::Audit& audit,
       break;
   }
   if (decomposition.undecided) {
-    return Error{0, 0, "undecided: " + decomposition.undecided->reason};
+    return Error{0, 0, "undecided: " + stopText(*decomposition.undecided)};
   }
   answer.method = method;
   answer.tables = std::move(decomposition.tables);
@@ -73,7 +73,9 @@ std::optional<Error> synthesize(design::Audit& audit,
       design::losslessJoin(n, answer.tables, audit.cover(),
                            design::Tableau::kIfLossy, schema.multivalued());
   if (chased.undecided) {
-    return Error{0, 0, "undecided: lossless join: " + chased.undecided->reason};
+    design::Stop stop = *chased.undecided;
+    stop.part = design::Stop::Part::kLosslessJoin;
+    return Error{0, 0, "undecided: " + stopText(stop)};
   }
   answer.lossless = chased.lossless;
   // Only which are lost is shown: no passes kept.
@@ -173,7 +175,7 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         if (answers.checkDecomposition->undecided) {
           return Error{
               0, 0,
-              "undecided: " + answers.checkDecomposition->undecided->reason};
+              "undecided: " + stopText(*answers.checkDecomposition->undecided)};
         }
         answers.ok = answers.checkDecomposition->failures.empty();
         break;
@@ -215,42 +217,42 @@ bool hasMultivalued(const notation::ParsedInput& input) {
 }
 
 // The parts of `request.command` that answer from the FDs alone although
-// the input has MVDs, in words; "" when there are none. Without FDs, MVDs
-// imply no FD, so keys, cover and preservation are the same either way.
-std::string functionalOnlyParts(const Request& request, bool functional) {
-  std::vector<std::string> names;
-  const auto add = [&](const char* part) { names.emplace_back(part); };
+// the input has MVDs. Without FDs, MVDs imply no FD, so keys, cover and
+// preservation are the same either way.
+std::vector<AnswerPart> functionalOnlyParts(const Request& request,
+                                            bool functional) {
+  std::vector<AnswerPart> parts;
   for (const Command part : reportParts(request.command)) {
     switch (part) {
       case Command::kKeys:
-        if (functional) add("keys");
+        if (functional) parts.push_back(AnswerPart::kKeys);
         break;
       case Command::kCover:
-        if (functional) add("cover");
+        if (functional) parts.push_back(AnswerPart::kCover);
         break;
       case Command::kPreserve:
       case Command::kCheckDecomposition:
-        if (functional) add("preservation");
+        if (functional) parts.push_back(AnswerPart::kPreservation);
         break;
       case Command::kSynthesize:
-        if (request.form != design::NormalFormName::k4nf) {
-          add(request.form == design::NormalFormName::kBcnf
-                  ? "BCNF decomposition"
-                  : "3NF synthesis");
+        if (request.form == design::NormalFormName::kBcnf) {
+          parts.push_back(AnswerPart::kBcnfDecomposition);
+        } else if (request.form != design::NormalFormName::k4nf) {
+          parts.push_back(AnswerPart::k3nfSynthesis);
         }
-        if (functional) add("the preservation of the result");
+        if (functional) parts.push_back(AnswerPart::kSynthesisPreservation);
         break;
       case Command::kEquivalent:
-        add("equivalence");
+        parts.push_back(AnswerPart::kEquivalence);
         break;
       case Command::kCheckCover:
-        add("check-cover");
+        parts.push_back(AnswerPart::kCheckCover);
         break;
       default:
         break;
     }
   }
-  return listedInWords(names);
+  return parts;
 }
 
 }  // namespace
@@ -318,23 +320,21 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   // Computing the parts can add warnings (a key search that stopped).
   answers.warnings = audit.warnings();
   if (hasMultivalued(input) || hasMultivalued(other)) {
-    const std::string parts = functionalOnlyParts(
+    std::vector<AnswerPart> parts = functionalOnlyParts(
         request, !answers.schema.dependencies().empty() ||
                      !answers.schema.otherDependencies().empty());
     if (!parts.empty()) {
-      answers.warnings.push_back(
-          {design::Warning::Kind::kFunctionalOnly, {}, {}, parts});
+      answers.partWarnings.push_back(
+          {PartsWarning::Kind::kFunctionalOnly, std::move(parts)});
     }
   }
   if (request.steps && answers.schema.hasMultivalued()) {
-    std::string parts;
-    if (answers.closure) parts = "the closure";
-    if (answers.lossless) {
-      parts += std::string(parts.empty() ? "" : " and ") + "the chase";
-    }
+    std::vector<AnswerPart> parts;
+    if (answers.closure) parts.push_back(AnswerPart::kClosure);
+    if (answers.lossless) parts.push_back(AnswerPart::kChase);
     if (!parts.empty()) {
-      answers.warnings.push_back(
-          {design::Warning::Kind::kNoSteps, {}, {}, parts});
+      answers.partWarnings.push_back(
+          {PartsWarning::Kind::kNoSteps, std::move(parts)});
     }
   }
   return outcome;

@@ -60,6 +60,34 @@ struct AnswerSteps {
   std::optional<design::SynthesisSteps> synthesis;
 };
 
+// A part of the answers, as a warning names it.
+enum class AnswerPart {
+  kKeys,
+  kCover,
+  kPreservation,
+  k3nfSynthesis,
+  kBcnfDecomposition,
+  // The preservation of a synthesized decomposition.
+  kSynthesisPreservation,
+  kEquivalence,
+  kCheckCover,
+  kClosure,
+  kChase,
+};
+
+// What the report warns about parts of its answers, beside the engine's
+// warnings.
+struct PartsWarning {
+  enum class Kind {
+    // The input has MVDs, and `parts` answer from the FDs alone.
+    kFunctionalOnly,
+    // Steps were asked for, and `parts` (under MVDs) have none.
+    kNoSteps,
+  };
+  Kind kind;
+  std::vector<AnswerPart> parts;
+};
+
 // Every part the command asked for is set; the others are empty.
 struct Answers {
   Command command = Command::kReport;
@@ -75,6 +103,7 @@ struct Answers {
   // its input (0 or 1); then what the answers themselves warn about.
   std::vector<std::pair<int, notation::ReadingWarning>> readingWarnings;
   std::vector<design::Warning> warnings;
+  std::vector<PartsWarning> partWarnings;
   std::optional<ClosureAnswer> closure;
   std::optional<design::KeySet> keys;
   std::optional<std::vector<design::Dependency>> cover;

@@ -160,8 +160,8 @@ class Writer {
     for (std::size_t k = 0; k < keys.keys.size(); ++k) {
       out << "key " << k << ": " << set(keys.keys[k]) << "\n";
     }
-    out << "complete: " << yesNo(keys.complete);
-    if (!keys.complete) out << " (stopped by " << stopDescription(keys) << ")";
+    out << "complete: " << yesNo(keys.complete());
+    if (keys.stop) out << " (stopped by " << keyLimitText(*keys.stop) << ")";
     out << "\n";
     out << "prime: " << set(keys.prime) << "\n";
     if (steps != nullptr && steps->keys) {
@@ -191,20 +191,20 @@ class Writer {
                   const design::NormalFormResult& result) {
     out << label << ": " << set(result.attributes) << "\n";
     if (result.undecided) {
-      out << label << " undecided: " << result.undecided->reason << "\n";
+      out << label << " undecided: " << stopText(*result.undecided) << "\n";
       return;
     }
     out << label << " form: " << design::formName(result.form) << "\n";
     for (std::size_t k = 0; !brief && k < result.keys.keys.size(); ++k) {
       out << label << " key " << k << ": " << set(result.keys.keys[k]) << "\n";
     }
-    if (!brief && !result.keys.complete) {
+    if (!brief && !result.keys.complete()) {
       out << label << " keys: not all listed (key enumeration stopped by "
-          << design::stopDescription(result.keys)
+          << keyLimitText(*result.keys.stop)
           << "; the form is decided without them)\n";
     }
     if (!brief && result.coverStopped) {
-      out << label << " cover: not listed (" << result.coverStopped->reason
+      out << label << " cover: not listed (" << stopText(*result.coverStopped)
           << "; the form is decided without it)\n";
     }
     for (std::size_t d = 0; !brief && d < result.cover.size(); ++d) {
@@ -237,11 +237,11 @@ class Writer {
   void lossless(const design::ChaseResult& result) {
     heading("lossless");
     if (result.undecided) {
-      out << "lossless: undecided (" << result.undecided->reason << ")\n";
+      out << "lossless: undecided (" << stopText(*result.undecided) << ")\n";
     } else {
       out << "lossless: " << yesNo(result.lossless) << "\n";
     }
-    if (result.joinedPairwise) {
+    if (result.outgrown) {
       out << "(the chase outgrew its limits; the tables join losslessly pair "
              "by pair, each on a shared part that multidetermines one side; "
              "their rows:)\n";

@@ -1,5 +1,7 @@
 #include "report/Wording.h"
 
+#include "design/FourthNormalForm.h"
+
 namespace fdtools::report {
 using design::AttributeSet;
 using design::Dependency;
@@ -264,17 +266,146 @@ std::string warningText(const design::Warning& warning,
              "follows from the empty set as reached)";
     }
     case design::Warning::Kind::kKeysIncomplete:
-      return "key enumeration stopped by " + warning.limit +
+      return "key enumeration stopped by " + keyLimitText(*warning.stop) +
              ": the keys listed are not all, nor are the prime attributes";
-    case design::Warning::Kind::kFunctionalOnly:
-      return "multivalued dependencies (->>) are not used by " + warning.parts +
-             ": these answer from the functional "
-             "dependencies alone";
-    case design::Warning::Kind::kNoSteps:
-      return "no steps for " + warning.parts +
+  }
+  return "";
+}
+
+std::string partsWarningText(const PartsWarning& warning) {
+  std::vector<std::string> names;
+  for (const AnswerPart part : warning.parts) {
+    switch (part) {
+      case AnswerPart::kKeys:
+        names.emplace_back("keys");
+        break;
+      case AnswerPart::kCover:
+        names.emplace_back("cover");
+        break;
+      case AnswerPart::kPreservation:
+        names.emplace_back("preservation");
+        break;
+      case AnswerPart::k3nfSynthesis:
+        names.emplace_back("3NF synthesis");
+        break;
+      case AnswerPart::kBcnfDecomposition:
+        names.emplace_back("BCNF decomposition");
+        break;
+      case AnswerPart::kSynthesisPreservation:
+        names.emplace_back("the preservation of the result");
+        break;
+      case AnswerPart::kEquivalence:
+        names.emplace_back("equivalence");
+        break;
+      case AnswerPart::kCheckCover:
+        names.emplace_back("check-cover");
+        break;
+      case AnswerPart::kClosure:
+        names.emplace_back("the closure");
+        break;
+      case AnswerPart::kChase:
+        names.emplace_back("the chase");
+        break;
+    }
+  }
+  switch (warning.kind) {
+    case PartsWarning::Kind::kFunctionalOnly:
+      return "multivalued dependencies (->>) are not used by " +
+             listedInWords(names) +
+             ": these answer from the functional dependencies alone";
+    case PartsWarning::Kind::kNoSteps:
+      return "no steps for " + listedInWords(names) +
              " with multivalued dependencies: only the answer is shown";
   }
   return "";
+}
+
+std::string keyLimitText(const design::Stop& stop) {
+  switch (stop.limit) {
+    case design::Stop::Limit::kMaxKeys:
+      return "the limit of " + std::to_string(stop.count) + " keys";
+    case design::Stop::Limit::kUnprojected:
+      return "the projection's limit";
+    default:
+      return "the work budget";
+  }
+}
+
+namespace {
+
+// What the stop says before what it leaves unknown.
+std::string stopCauseText(const design::Stop& stop) {
+  using Search = design::Stop::Search;
+  using Limit = design::Stop::Limit;
+  const std::string count = std::to_string(stop.count);
+  switch (stop.search) {
+    case Search::kKeys:
+      return "key enumeration stopped by " + keyLimitText(stop);
+    case Search::kChase:
+      if (stop.limit == Limit::kRows) {
+        return "the chase stopped at " + count + " rows before it ended";
+      }
+      return "the chase stopped at its work budget, at " + count +
+             " rows, before it ended";
+    case Search::kMultivalued:
+      if (stop.limit == Limit::kWidth) {
+        return count +
+               " attributes: with multivalued dependencies, tables of up to " +
+               std::to_string(design::kMaxMultivaluedTableAttributes) +
+               " attributes are decided (every subset is tried)";
+      }
+      return "the work budget of the analysis with multivalued dependencies "
+             "ran out (" +
+             count + " attributes)";
+    case Search::kProjection:
+      return "the exact projection stopped by the work budget";
+    case Search::kResolution:
+      return count +
+             " of the table's attributes occur on left sides, and projecting "
+             "by resolution stopped by the work budget";
+    case Search::kBcnfDecomposition:
+      return "the BCNF decomposition stopped by the work budget";
+    case Search::kNormalFormTest:
+      return "the normal-form test stopped by the work budget after " + count +
+             " of " + std::to_string(stop.of) + " dependencies";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string stopText(const design::Stop& stop) {
+  std::string text;
+  switch (stop.part) {
+    case design::Stop::Part::kWhole:
+      break;
+    case design::Stop::Part::kLosslessJoin:
+      text = "lossless join: ";
+      break;
+    case design::Stop::Part::kTable:
+      text = "table " + std::to_string(stop.table) + ": ";
+      break;
+  }
+  text += stopCauseText(stop);
+  // After the keys' limit, what it leaves unknown follows as its detail.
+  const char* separator =
+      stop.search == design::Stop::Search::kKeys ? ": " : "; ";
+  switch (stop.unknown) {
+    case design::Stop::Unknown::kNothing:
+      break;
+    case design::Stop::Unknown::kPrimeAttributes:
+      text += separator + std::string("prime attributes unknown");
+      break;
+    case design::Stop::Unknown::kSecondForm:
+      text += separator +
+              std::string("not in 3NF, and whether in 2NF is unknown");
+      break;
+    case design::Stop::Unknown::kThirdForm:
+      text += separator +
+              std::string("not in BCNF, and whether in 3NF is unknown");
+      break;
+  }
+  return text;
 }
 
 namespace {
@@ -344,6 +475,9 @@ std::vector<std::string> warningTexts(
   std::vector<std::string> texts = readingWarningTexts(answers, spell);
   for (const design::Warning& warning : answers.warnings) {
     texts.push_back(warningText(warning, answers.schema, spell));
+  }
+  for (const PartsWarning& warning : answers.partWarnings) {
+    texts.push_back(partsWarningText(warning));
   }
   return texts;
 }

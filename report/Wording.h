@@ -113,6 +113,16 @@ std::string warningText(const design::Warning& warning,
 std::vector<std::string> readingWarningTexts(
     const Answers& answers, std::string (*spell)(const std::string&));
 
+// Why a result stopped short, in words: "the chase stopped at 1000 rows
+// before it ended", "table 2: key enumeration stopped by the limit of 10
+// keys: prime attributes unknown".
+std::string stopText(const design::Stop& stop);
+// The limit that stopped a key enumeration: "the limit of 10 keys", "the
+// work budget", "the projection's limit".
+std::string keyLimitText(const design::Stop& stop);
+// A warning about parts of the answers, in words.
+std::string partsWarningText(const PartsWarning& warning);
+
 // Every warning of `answers` in words, those about reading first.
 std::vector<std::string> warningTexts(const Answers& answers,
                                       std::string (*spell)(const std::string&));

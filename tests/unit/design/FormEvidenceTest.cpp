@@ -20,14 +20,9 @@ namespace {
 class FormEvidenceProperties : public SetFormTest {};
 FDTOOLS_FOR_EVERY_SET_FORM(FormEvidenceProperties);
 
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() &&
-         text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 TEST_P(FormEvidenceProperties, DecidesOnlyTheTrueForm) {
   RandomSchemas random(23);
-  const Undecided stop{"not projected"};
+  const Stop stop{Stop::Search::kProjection, Stop::Limit::kWorkBudget};
   int decided[5] = {};
   int narrowed = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -43,17 +38,17 @@ TEST_P(FormEvidenceProperties, DecidesOnlyTheTrueForm) {
           formByEvidence(toSet(n, table), n, cover, index, stop, budget);
       const std::string truth = bruteForm(table, schema.fds);
       if (result.undecided) {
-        const std::string& reason = result.undecided->reason;
-        ASSERT_EQ(reason.rfind(stop.reason, 0), 0u) << reason;
-        if (endsWith(reason, "not in BCNF, and whether in 3NF is unknown")) {
+        const Stop& why = *result.undecided;
+        ASSERT_EQ(why.search, stop.search);
+        ASSERT_EQ(why.limit, stop.limit);
+        if (why.unknown == Stop::Unknown::kThirdForm) {
           ASSERT_NE(truth, "BCNF");
           ++narrowed;
-        } else if (endsWith(reason,
-                            "not in 3NF, and whether in 2NF is unknown")) {
+        } else if (why.unknown == Stop::Unknown::kSecondForm) {
           ASSERT_TRUE(truth == "2NF" || truth == "1NF") << truth;
           ++narrowed;
         } else {
-          ASSERT_EQ(reason, stop.reason);
+          ASSERT_EQ(why.unknown, Stop::Unknown::kNothing);
         }
         continue;
       }
@@ -61,7 +56,7 @@ TEST_P(FormEvidenceProperties, DecidesOnlyTheTrueForm) {
       ++decided[static_cast<int>(result.form)];
       ASSERT_TRUE(result.coverStopped);
       ASSERT_TRUE(result.cover.empty());
-      ASSERT_FALSE(result.keys.complete);
+      ASSERT_FALSE(result.keys.complete());
       const std::vector<Mask> keys = bruteKeys(table, schema.fds);
       ASSERT_EQ(result.keys.keys.size(), 1u);
       const Mask key = toMask(result.keys.keys[0]);

@@ -177,7 +177,7 @@ TEST(FourthNormalForm, StopsWhereItCannotBeExact) {
   const NormalFormResult spent =
       analyzeWithMultivalued(table, implication, 10, budget);
   ASSERT_TRUE(spent.undecided);
-  EXPECT_NE(spent.undecided->reason.find("work budget"), std::string::npos);
+  EXPECT_EQ(spent.undecided->limit, Stop::Limit::kWorkBudget);
   EXPECT_TRUE(first4nfViolation(table, implication, budget).undecided);
   budget.left = 64 * implication.basisCost();
   EXPECT_FALSE(

@@ -35,7 +35,7 @@ TEST_P(KeysProperties, KeysAreExactlyTheMinimalSuperkeys) {
         std::vector<Mask> sorted = keys;
         std::sort(sorted.begin(), sorted.end());
         std::sort(expected.begin(), expected.end());
-        ASSERT_TRUE(found.complete);
+        ASSERT_TRUE(found.complete());
         ASSERT_EQ(sorted, expected);
         ASSERT_EQ(toMask(found.prime), prime);
         ASSERT_TRUE(std::is_sorted(found.keys.begin(), found.keys.end(),
@@ -65,10 +65,10 @@ TEST_P(KeysProperties, KeyLimitStopsTheEnumeration) {
     SCOPED_TRACE(c.maxKeys);
     const KeySet found = findKeys(8, all, dependencies, c.maxKeys);
     EXPECT_EQ(found.keys.size(), c.keys);
-    EXPECT_EQ(found.complete, c.complete);
+    EXPECT_EQ(found.complete(), c.complete);
   }
   const KeySet starved = findKeys(8, all, dependencies, 100, 10);
-  EXPECT_FALSE(starved.complete);
+  EXPECT_FALSE(starved.complete());
   EXPECT_LT(starved.keys.size(), 16u);
 }
 

@@ -107,7 +107,7 @@ TEST_P(NormalFormProperties, FormsWithoutEveryKeyFollowTheDefinitions) {
         minimalCover(n, toDependencies(n, schema.fds));
     const AttributeSet all = toSet(n, allOf(n));
     const KeySet first = findKeys(n, all, cover, 1);
-    if (first.complete) continue;
+    if (first.complete()) continue;
     ++incomplete;
     SCOPED_TRACE(describe(schema));
     Mask prime = 0;
