@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/Limits.h"
 #include "design/Chase.h"
 #include "design/ClosureIndex.h"
 #include "design/Cover.h"
@@ -20,8 +21,6 @@
 #include "design/Schema.h"
 
 namespace fdtools::design {
-
-constexpr int kDefaultMaxKeys = 10000;
 
 struct NormalForms {
   NormalFormResult schema;

@@ -14,7 +14,7 @@
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
 #include "design/Schema.h"
-#include "design/WorkBudget.h"
+#include "design/Limits.h"
 
 namespace fdtools::design {
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/Limits.h"
 #include "design/AttributeSet.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
@@ -47,12 +48,6 @@ struct ChangedCell {
   int symbol = 0;
 };
 
-// Tableaux of more cells than this are kept by their changed cells only:
-// tables of a few attributes each over thousands of attributes would take
-// gigabytes as rows of every column, and nearly all of those cells never
-// change.
-constexpr std::size_t kMaxDenseTableauCells = std::size_t{1} << 22;
-
 struct ChaseResult {
   bool lossless = false;
   // tableau[row][attribute]: 0 is the distinguished symbol, r + 1 the
@@ -80,11 +75,6 @@ struct ChaseResult {
 ChaseResult chase(int attributeCount, const std::vector<AttributeSet>& tables,
                   const std::vector<Dependency>& dependencies,
                   ChaseSteps* steps = nullptr);
-
-constexpr std::size_t kMaxChaseRows = 2000;
-// Cells of the rows that MVDs make, kept or not: about a quarter of a
-// second.
-constexpr std::uint64_t kChaseWorkBudget = std::uint64_t{1} << 25;
 
 // The chase with multivalued dependencies too: an MVD X ->> Y adds, for
 // two rows that agree on X, the row that takes X and Y from the first and

@@ -7,7 +7,7 @@
 #include "design/ClosureIndex.h"
 #include "design/DecompositionAnalysis.h"
 #include "design/Keys.h"
-#include "design/WorkBudget.h"
+#include "design/Limits.h"
 
 namespace fdtools::design {
 namespace {

@@ -14,12 +14,9 @@
 #include "design/NormalForm.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/WorkBudget.h"
+#include "design/Limits.h"
 
 namespace fdtools::design {
-
-// What deciding one table from evidence may spend: about a projection's.
-constexpr std::uint64_t kEvidenceWorkBudget = std::uint64_t{1} << 26;
 
 // `cover` is a minimal cover of F and `index` a closure index over it;
 // `projectionStop` says why the table's dependencies are not listed. The

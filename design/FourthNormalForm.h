@@ -18,15 +18,9 @@
 #include "design/NormalForm.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/WorkBudget.h"
+#include "design/Limits.h"
 
 namespace fdtools::design {
-
-// 2^16 subsets of a table at most.
-constexpr int kMaxMultivaluedTableAttributes = 16;
-// The steps (see MixedImplication::basisCost) that the analyses of one run
-// share: about a quarter of a second.
-constexpr std::uint64_t kMultivaluedWorkBudget = std::uint64_t{1} << 25;
 
 // The form of `table` from 1NF to 4NF, with its keys, a minimal cover of
 // the FDs that hold in it, and violations: those of the FD forms (which

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/Limits.h"
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
 #include "design/Schema.h"
@@ -85,16 +86,6 @@ std::optional<AttributeSet> keyHolding(
     ClosureIndex& index, const std::vector<Dependency>& dependencies,
     const AttributeSet& universe, const AttributeSet& nonPrime,
     const AttributeSet& part, std::uint64_t* work = nullptr);
-
-// Enough for every key of schemas with thousands of attributes and
-// dependencies when their keys number in the hundreds; a few tenths of a
-// second.
-constexpr std::uint64_t kKeyWorkBudget = std::uint64_t{1} << 26;
-// What settling the prime attributes of one relation may add.
-constexpr std::uint64_t kPrimalityWorkBudget = std::uint64_t{1} << 25;
-// What every key, primality and projection search of one run may spend
-// together: room for a few searches that each use up their own share.
-constexpr std::uint64_t kRunWorkBudget = std::uint64_t{1} << 28;
 
 // The keys of the relation on `universe` under `dependencies` (attributes
 // of both sides inside `universe`): at most `maxKeys` of them, and no more

@@ -15,7 +15,7 @@
 #include "design/Keys.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/WorkBudget.h"
+#include "design/Limits.h"
 
 namespace fdtools::design {
 

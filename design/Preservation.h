@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "design/Limits.h"
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
 #include "design/Schema.h"
@@ -36,12 +37,6 @@ struct DependencyPreservation {
   // Z only when the dependency is lost.
   bool traced = true;
 };
-
-// How many attribute names the passes of one run may record in all, the
-// reached sets included: beyond it the tests run for the verdict only. A
-// chain of 10,000 attributes in one table would otherwise record 200
-// million names (600 MB of text); this is about 60 MB.
-constexpr std::size_t kPreservationTraceNames = std::size_t{1} << 23;
 
 class PreservationTester {
  public:

@@ -16,22 +16,9 @@
 #include "design/ClosureIndex.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/WorkBudget.h"
+#include "design/Limits.h"
 
 namespace fdtools::design {
-
-// Only the table's attributes that occur on some left side of the cover
-// need to be combined: X+ is X together with the closure of that part.
-// Up to 2^16 combinations are listed; past that the attributes outside the
-// table are eliminated by resolution (see Elimination.h), which also gives
-// a cover of what holds in the table.
-constexpr int kMaxProjectionLeftAttributes = 16;
-// What one projection may spend, in closure work (see ClosureIndex::work)
-// plus an estimate of minimising what it found: a few tenths of a second.
-constexpr std::uint64_t kProjectionWorkBudget = std::uint64_t{1} << 26;
-// What projecting by resolution may spend: tables that need it are wide
-// and their minimal covers long, so it gets about twice that.
-constexpr std::uint64_t kResolutionWorkBudget = std::uint64_t{1} << 27;
 
 struct Projection {
   std::optional<Stop> undecided;

@@ -8,14 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace fdtools::design {
+#include "design/Limits.h"
 
-// Enough for any exercise by far; a generated schema of thousands of
-// dependencies stays readable and its output a few megabytes.
-constexpr std::size_t kMaxSteps = 10000;
-// Attribute names held by the steps of one list, in all: a step over a
-// wide schema names hundreds.
-constexpr std::size_t kMaxStepNames = std::size_t{1} << 18;
+namespace fdtools::design {
 
 template <class Step>
 struct StepList {

@@ -15,16 +15,6 @@
 namespace fdtools::design {
 namespace {
 
-// What the exact projection of one table may spend in a BCNF
-// decomposition: all that textbook schemas need.
-constexpr std::uint64_t kBcnfProjectionWorkBudget = std::uint64_t{1} << 22;
-// The whole decomposition, projections and pair tests together: about
-// two seconds at most.
-constexpr std::uint64_t kBcnfWorkBudget = kRunWorkBudget / 2;
-// Wider tables are decomposed by the pair test without trying to project
-// them: the projection's preparation alone is linear in F.
-constexpr int kMaxBcnfProjectedAttributes = 2 * kMaxProjectionLeftAttributes;
-
 // One key, polynomially, where listing every key may not be: the
 // attributes on no right side, which every key holds, then each attribute
 // that what is held so far does not determine, lowest first; then each

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/Limits.h"
 #include "design/AttributeSet.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
@@ -66,11 +67,10 @@ Decomposition synthesize3nf(int attributeCount,
                             const std::vector<Dependency>& dependencies,
                             SynthesisSteps* steps = nullptr);
 
-// Tables of schemas of at most 64 attributes (`maxProjectedSchema`) are
-// projected exactly when narrow and split on the first dependency of the
-// projection that breaks BCNF; the others, by what the pair test finds
-// (see BcnfTest.h), which is polynomial.
-constexpr int kMaxBcnfProjectedSchema = 64;
+// Tables of schemas of at most kMaxBcnfProjectedSchema attributes
+// (`maxProjectedSchema`) are projected exactly when narrow and split on the
+// first dependency of the projection that breaks BCNF; the others, by what
+// the pair test finds (see BcnfTest.h), which is polynomial.
 Decomposition decomposeBcnf(int attributeCount,
                             const std::vector<Dependency>& dependencies,
                             SynthesisSteps* steps = nullptr,
