@@ -59,9 +59,9 @@ const StepList<CoverStep>& Audit::coverSteps() {
 
 const KeySet& Audit::keys() {
   if (!keys_) {
+    BudgetShare share(searchBudget, kKeyWorkBudget);
     keys_ = findKeys(schema_.attributeCount(), schema_.allAttributes(), cover(),
-                     maxKeys_, searchBudget.share(kKeyWorkBudget));
-    searchBudget.spend(keys_->work);
+                     maxKeys_, *share);
   }
   return *keys_;
 }
@@ -88,7 +88,7 @@ NormalForms Audit::normalForms() {
       schema_.hasMultivalued()
           ? mixedSchemaForm()
           : analyzeRelation(schema_.attributeCount(), schema_.allAttributes(),
-                            cover(), maxKeys_, &keys(), &searchBudget);
+                            cover(), maxKeys_, searchBudget, &keys());
   result.tables = tableForms();
   return result;
 }
@@ -118,10 +118,10 @@ const std::vector<NormalFormResult>& Audit::tableForms() {
         continue;
       }
       tableForms_->push_back(
-          table == all ? analyzeRelation(n, table, cover(), maxKeys_, &keys(),
-                                         &searchBudget)
+          table == all ? analyzeRelation(n, table, cover(), maxKeys_,
+                                         searchBudget, &keys())
                        : analyzeTable(table, n, cover(), coverIndex, maxKeys_,
-                                      &searchBudget, &projector));
+                                      searchBudget, &projector));
     }
   }
   return *tableForms_;

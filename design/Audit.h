@@ -63,6 +63,11 @@ class Audit {
   // computed so far: ask after the answers.
   std::vector<Warning> warnings() const;
 
+  // The run's work budget, which every search of the audit draws on, and
+  // the one of the analyses under MVDs, counted in basis steps.
+  WorkBudget& budget() { return searchBudget; }
+  WorkBudget& multivaluedBudget() { return mixedBudget; }
+
   // Over the schema's dependencies.
   ClosureIndex& index();
   AttributeSet closure(const AttributeSet& start);

@@ -466,7 +466,7 @@ int tableDeterminingAll(int attributeCount,
 
 bool losslessThroughMerges(const std::vector<AttributeSet>& tables,
                            const MixedImplication& dependencies,
-                           std::uint64_t budget) {
+                           WorkBudget& budget) {
   const AttributeSet all = AttributeSet::all(dependencies.attributeCount());
   std::vector<AttributeSet> joined = tables;
   for (;;) {
@@ -476,8 +476,8 @@ bool losslessThroughMerges(const std::vector<AttributeSet>& tables,
     bool merged = false;
     for (std::size_t i = 0; i < joined.size() && !merged; ++i) {
       for (std::size_t j = i + 1; j < joined.size() && !merged; ++j) {
-        if (budget < dependencies.basisCost()) return false;
-        budget -= dependencies.basisCost();
+        if (budget.left < dependencies.basisCost()) return false;
+        budget.spend(dependencies.basisCost());
         const AttributeSet both = joined[i] | joined[j];
         const AttributeSet onlyFirst = joined[i] - joined[j];
         const AttributeSet onlySecond = joined[j] - joined[i];

@@ -93,7 +93,7 @@ ChaseResult chaseWithMultivalued(int attributeCount,
 // the budget of steps runs out (false, which says nothing).
 bool losslessThroughMerges(const std::vector<AttributeSet>& tables,
                            const MixedImplication& dependencies,
-                           std::uint64_t budget = kChaseWorkBudget);
+                           WorkBudget& budget);
 
 // A sufficient test, without a tableau of tables times attributes: true
 // when some table determines every attribute through the dependencies that

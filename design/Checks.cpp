@@ -132,7 +132,7 @@ DecompositionCheck checkDecomposition(Audit& audit,
   // A table too wide to analyse whole may still be shown in BCNF, or out
   // of it, without its projection; BCNF implies 3NF.
   std::optional<BcnfTester> tester;
-  WorkBudget budget{kRunWorkBudget};
+  WorkBudget& budget = audit.budget();
   for (std::size_t t = 0; t < tables.size(); ++t) {
     const NormalFormResult& relation = tables[t];
     if (relation.undecided && !schema.hasMultivalued()) {

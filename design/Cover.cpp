@@ -226,8 +226,12 @@ std::vector<Dependency> minimalCover(
 
 std::optional<std::vector<Dependency>> minimalCoverWithin(
     int attributeCount, const std::vector<Dependency>& dependencies,
-    std::uint64_t workLimit, std::uint64_t* work) {
-  return reduce(attributeCount, dependencies, nullptr, workLimit, work);
+    WorkBudget& budget) {
+  std::uint64_t work = 0;
+  std::optional<std::vector<Dependency>> cover =
+      reduce(attributeCount, dependencies, nullptr, budget.left, &work);
+  budget.spend(work);
+  return cover;
 }
 
 }  // namespace fdtools::design

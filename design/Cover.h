@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/AttributeSet.h"
+#include "design/Limits.h"
 #include "design/Schema.h"
 #include "design/Steps.h"
 
@@ -45,11 +46,11 @@ std::vector<Dependency> minimalCover(
     int attributeCount, const std::vector<Dependency>& dependencies,
     StepList<CoverStep>* steps = nullptr);
 
-// The same cover, unless its closures do more than `workLimit` work (see
-// ClosureIndex::work); adds the work they did to `*work`.
+// The same cover, unless its closures do more work (see ClosureIndex::work)
+// than is left of `budget`, which they spend.
 std::optional<std::vector<Dependency>> minimalCoverWithin(
     int attributeCount, const std::vector<Dependency>& dependencies,
-    std::uint64_t workLimit, std::uint64_t* work);
+    WorkBudget& budget);
 
 // The dependencies with one right-side attribute each, trivial ones
 // (right side inside the left) left out.

@@ -30,9 +30,12 @@ ChaseResult losslessJoin(int attributeCount,
   }
   if (!multivalued.empty()) {
     const MixedImplication implication(attributeCount, cover, multivalued);
+    // The merges count basis steps, as the chase under MVDs counts its
+    // own, and may spend as much as it.
+    WorkBudget merging{kChaseWorkBudget};
     std::optional<bool> merged;
     const auto joinsPairwise = [&] {
-      if (!merged) merged = losslessThroughMerges(tables, implication);
+      if (!merged) merged = losslessThroughMerges(tables, implication, merging);
       return *merged;
     };
     if (tableau == Tableau::kIfLossy && joinsPairwise()) {
@@ -79,19 +82,17 @@ std::vector<DependencyPreservation> preservationOf(
 NormalFormResult analyzeTable(const AttributeSet& table, int attributeCount,
                               const std::vector<Dependency>& cover,
                               ClosureIndex& coverIndex, int maxKeys,
-                              WorkBudget* budget, Projector* projector) {
+                              WorkBudget& budget, Projector* projector) {
   Projection projection =
       projector != nullptr
           ? projector->project(table, budget)
           : projectOnto(table, attributeCount, cover, coverIndex, budget);
   if (projection.undecided) {
-    WorkBudget own{kRunWorkBudget};
     return formByEvidence(table, attributeCount, cover, coverIndex,
-                          *projection.undecided,
-                          budget != nullptr ? *budget : own);
+                          *projection.undecided, budget);
   }
   return analyzeRelation(attributeCount, table, projection.cover, maxKeys,
-                         nullptr, budget);
+                         budget);
 }
 
 }  // namespace fdtools::design

@@ -111,8 +111,17 @@ class Clauses {
 
 std::optional<std::vector<Dependency>> eliminateOutside(
     int attributeCount, const AttributeSet& part,
-    const std::vector<Dependency>& dependencies, std::uint64_t workLimit,
-    std::uint64_t* work) {
+    const std::vector<Dependency>& dependencies, WorkBudget& budget) {
+  // What it may do in all; what it did is spent from `budget` however it
+  // ends.
+  const std::uint64_t workLimit = budget.left;
+  std::uint64_t done = 0;
+  std::uint64_t* work = &done;
+  struct Spend {
+    WorkBudget& budget;
+    const std::uint64_t& done;
+    ~Spend() { budget.spend(done); }
+  } spend{budget, done};
   std::vector<int> local(static_cast<std::size_t>(attributeCount), -1);
   std::vector<int> global;
   const auto localOf = [&](int a) {

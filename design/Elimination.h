@@ -17,17 +17,18 @@
 #include <vector>
 
 #include "design/AttributeSet.h"
+#include "design/Limits.h"
 #include "design/Schema.h"
 
 namespace fdtools::design {
 
 // A cover, one attribute on each right side, of the dependencies implied
-// by `dependencies` with both sides inside `part`; not minimal. Adds its
-// work to `*work` and gives up (nullopt) once that passes `workLimit`.
+// by `dependencies` with both sides inside `part`; not minimal. Spends its
+// work from `budget` and gives up (nullopt) once that passes what was left
+// there.
 std::optional<std::vector<Dependency>> eliminateOutside(
     int attributeCount, const AttributeSet& part,
-    const std::vector<Dependency>& dependencies, std::uint64_t workLimit,
-    std::uint64_t* work);
+    const std::vector<Dependency>& dependencies, WorkBudget& budget);
 
 }  // namespace fdtools::design
 

@@ -176,8 +176,12 @@ NormalFormResult analyzeWithMultivalued(const AttributeSet& table,
     holding.push_back({subsets.setOf(left), subsets.setOf(right)});
   }
   const int n = dependencies.attributeCount();
+  // The budget above counts basis steps, not closures; the table has at
+  // most kMaxMultivaluedTableAttributes attributes, and its key search gets
+  // the share that a relation's search gets in a run.
+  WorkBudget relation{kRunWorkBudget};
   NormalFormResult result =
-      analyzeRelation(n, table, minimalCover(n, holding), maxKeys);
+      analyzeRelation(n, table, minimalCover(n, holding), maxKeys, relation);
   if (result.undecided) return result;
   if (result.form == NormalFormName::kBcnf) {
     if (multivalued.empty()) result.form = NormalFormName::k4nf;

@@ -136,7 +136,8 @@ class KeyFinder {
 
 KeySet findKeys(int attributeCount, const AttributeSet& universe,
                 const std::vector<Dependency>& dependencies, int maxKeys,
-                std::uint64_t workBudget) {
+                WorkBudget& budget) {
+  const std::uint64_t workBudget = budget.left;
   KeyFinder finder(attributeCount, universe, dependencies);
   KeyTrie trie;
   std::vector<AttributeSet> keys;
@@ -172,7 +173,7 @@ KeySet findKeys(int attributeCount, const AttributeSet& universe,
   for (const AttributeSet& key : result.keys) result.prime |= key;
   result.inEveryKey = finder.inEveryKey();
   result.inNoKey = finder.inNoKey();
-  result.work = finder.work() + trie.work();
+  budget.spend(finder.work() + trie.work());
   return result;
 }
 
@@ -206,7 +207,7 @@ StepList<KeyProof> keyProofs(ClosureIndex& index, const AttributeSet& universe,
 std::optional<AttributeSet> keyHolding(
     ClosureIndex& index, const std::vector<Dependency>& dependencies,
     const AttributeSet& universe, const AttributeSet& nonPrime,
-    const AttributeSet& part, std::uint64_t* work) {
+    const AttributeSet& part, WorkBudget& budget) {
   if (part.intersects(nonPrime)) return std::nullopt;
   const std::uint64_t closures = index.work();
   std::uint64_t passes = 0;
@@ -239,9 +240,7 @@ std::optional<AttributeSet> keyHolding(
     without.erase(a);
     needed = !index.implies(without, universe);
   }
-  if (work != nullptr) {
-    *work += index.work() - closures + passes * dependencies.size();
-  }
+  budget.spend(index.work() - closures + passes * dependencies.size());
   if (!needed) return std::nullopt;
   return key;
 }
@@ -249,7 +248,10 @@ std::optional<AttributeSet> keyHolding(
 Primality primalityOf(ClosureIndex& index,
                       const std::vector<Dependency>& dependencies,
                       const AttributeSet& universe, const KeySet& keys,
-                      std::uint64_t workBudget) {
+                      WorkBudget& budget) {
+  // What it may spend, all told: `budget` is spent as it goes.
+  const std::uint64_t workBudget = budget.left;
+  const std::uint64_t start = budget.spent;
   Primality result;
   result.prime = keys.prime;
   if (keys.complete()) {
@@ -270,7 +272,7 @@ Primality primalityOf(ClosureIndex& index,
   std::vector<char> used(dependencies.size());
   const AttributeSet unknown = universe - result.prime - result.nonPrime;
   for (int a = unknown.first(); a >= 0; a = unknown.next(a)) {
-    if (result.work > workBudget) break;
+    if (budget.spent - start > workBudget) break;
     if (result.prime.contains(a)) continue;
     // What follows, through any dependency, from a and what it reaches: a
     // key K holding a gets every other attribute without it, since their
@@ -284,7 +286,7 @@ Primality primalityOf(ClosureIndex& index,
       const int b = queue.back();
       queue.pop_back();
       for (const std::size_t d : byLeft[b]) {
-        ++result.work;
+        budget.spend(1);
         if (used[d]) continue;
         used[d] = 1;
         const AttributeSet fresh = dependencies[d].right - downstream;
@@ -301,12 +303,12 @@ Primality primalityOf(ClosureIndex& index,
     } else if (index.implies(rest | AttributeSet::of(n, {a}), universe)) {
       result.prime.insert(a);
     }
-    result.work += index.work() - before +
-                   static_cast<std::uint64_t>(dependencies.size()) / 64;
+    budget.spend(index.work() - before +
+                 static_cast<std::uint64_t>(dependencies.size()) / 64);
     if (result.known(a)) continue;
     if (const std::optional<AttributeSet> key =
             keyHolding(index, dependencies, universe, result.nonPrime,
-                       AttributeSet::of(n, {a}), &result.work)) {
+                       AttributeSet::of(n, {a}), budget)) {
       result.prime |= *key;
     }
   }

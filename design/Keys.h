@@ -34,8 +34,6 @@ struct KeySet {
   // and those on right sides only, which none holds.
   AttributeSet inEveryKey;
   AttributeSet inNoKey;
-  // The work the enumeration did, in the units of its budget.
-  std::uint64_t work = 0;
 };
 
 // Which attributes are prime, as far as can be told without every key:
@@ -45,8 +43,6 @@ struct KeySet {
 struct Primality {
   AttributeSet prime;
   AttributeSet nonPrime;
-  // The work spent beyond the key enumeration.
-  std::uint64_t work = 0;
 
   bool known(int attribute) const {
     return prime.contains(attribute) || nonPrime.contains(attribute);
@@ -67,32 +63,32 @@ struct KeyProof {
 StepList<KeyProof> keyProofs(ClosureIndex& index, const AttributeSet& universe,
                              const KeySet& keys);
 
-// The limit that stopped `keys`, in words ("the limit of 10 keys"); empty
-// when the enumeration is complete.
-
 // `index` is over the dependencies `keys` were found under. An attribute
 // is prime iff some key holds it; for each one still unknown, a superkey
 // holding it is minimised, removing first what it follows from, and when
-// the attribute cannot go from the result, that is a key. Stops once the
-// closures of `index` did `workBudget` more work; then some stay unknown.
+// the attribute cannot go from the result, that is a key. Spends its work
+// from `budget` and stops once it has spent what was left there; then some
+// stay unknown.
 Primality primalityOf(ClosureIndex& index,
                       const std::vector<Dependency>& dependencies,
                       const AttributeSet& universe, const KeySet& keys,
-                      std::uint64_t workBudget);
+                      WorkBudget& budget);
 
 // A key holding every attribute of `part`, found as primalityOf finds
-// one, if that one try finds it; adds the work it did to `work`.
+// one, if that one try finds it; spends the work it did from `budget`
+// (one try: it does not stop early).
 std::optional<AttributeSet> keyHolding(
     ClosureIndex& index, const std::vector<Dependency>& dependencies,
     const AttributeSet& universe, const AttributeSet& nonPrime,
-    const AttributeSet& part, std::uint64_t* work = nullptr);
+    const AttributeSet& part, WorkBudget& budget);
 
 // The keys of the relation on `universe` under `dependencies` (attributes
 // of both sides inside `universe`): at most `maxKeys` of them, and no more
-// once the closures have done `workBudget` work (see ClosureIndex::work).
+// once the closures have done what was left of `budget` (see
+// ClosureIndex::work), which they spend.
 KeySet findKeys(int attributeCount, const AttributeSet& universe,
                 const std::vector<Dependency>& dependencies, int maxKeys,
-                std::uint64_t workBudget = kKeyWorkBudget);
+                WorkBudget& budget);
 
 }  // namespace fdtools::design
 

@@ -54,18 +54,15 @@ NormalFormResult undecidedRelation(const AttributeSet& attributes,
 NormalFormResult analyzeRelation(int attributeCount,
                                  const AttributeSet& attributes,
                                  const std::vector<Dependency>& cover,
-                                 int maxKeys, const KeySet* keys,
-                                 WorkBudget* budget) {
-  WorkBudget own{kRunWorkBudget};
-  WorkBudget& work = budget != nullptr ? *budget : own;
+                                 int maxKeys, WorkBudget& work,
+                                 const KeySet* keys) {
   NormalFormResult result;
   result.attributes = attributes;
   if (keys != nullptr) {
     result.keys = *keys;
   } else {
-    result.keys = findKeys(attributeCount, attributes, cover, maxKeys,
-                           work.share(kKeyWorkBudget));
-    work.spend(result.keys.work);
+    BudgetShare share(work, kKeyWorkBudget);
+    result.keys = findKeys(attributeCount, attributes, cover, maxKeys, *share);
   }
   result.cover = cover;
   ClosureIndex index(attributeCount, cover);
@@ -83,9 +80,11 @@ NormalFormResult analyzeRelation(int attributeCount,
   const auto isPrime = [&](const AttributeSet& set) -> std::optional<bool> {
     if (!primality) {
       charge();
-      primality = primalityOf(index, cover, attributes, result.keys,
-                              work.share(kPrimalityWorkBudget));
-      work.spend(primality->work);
+      {
+        BudgetShare share(work, kPrimalityWorkBudget);
+        primality = primalityOf(index, cover, attributes, result.keys, *share);
+      }
+      // Primality spent the closures of `index` it did itself.
       charged = index.work();
     }
     if (set.isSubsetOf(primality->prime)) return true;
@@ -128,8 +127,10 @@ NormalFormResult analyzeRelation(int attributeCount,
       std::optional<AttributeSet> found;
       if (key == nullptr && !result.keys.complete()) {
         // A key that no enumeration reached may still hold the left side.
+        charge();
         found = keyHolding(index, cover, attributes, primality->nonPrime,
-                           dependency.left);
+                           dependency.left, work);
+        charged = index.work();
         if (found) key = &*found;
       }
       if (key != nullptr) {

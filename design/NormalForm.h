@@ -67,12 +67,12 @@ struct NormalFormResult {
 // `keys`, when given, are those of the relation, found before (maybe not
 // all of them: the form is then decided as far as the keys found and a
 // search for the prime attributes allow). The key and primality searches
-// draw on `budget`, or on a budget of their own.
+// and the tests of the cover's dependencies draw on `budget`.
 NormalFormResult analyzeRelation(int attributeCount,
                                  const AttributeSet& attributes,
                                  const std::vector<Dependency>& cover,
-                                 int maxKeys, const KeySet* keys = nullptr,
-                                 WorkBudget* budget = nullptr);
+                                 int maxKeys, WorkBudget& budget,
+                                 const KeySet* keys = nullptr);
 
 // The result for a relation that could not be decided.
 NormalFormResult undecidedRelation(const AttributeSet& attributes,

@@ -25,12 +25,13 @@ Stop stoppedByBudget() {
 Projection minimised(int attributeCount, std::vector<Dependency> projected,
                      std::uint64_t spent, std::uint64_t allowed,
                      WorkBudget& work, Projection result) {
-  std::uint64_t minimising = 0;
-  std::optional<std::vector<Dependency>> cover =
-      spent > allowed ? std::nullopt
-                      : minimalCoverWithin(attributeCount, projected,
-                                           allowed - spent, &minimising);
-  work.spend(spent + minimising);
+  std::optional<std::vector<Dependency>> cover;
+  if (spent <= allowed) {
+    WorkBudget minimising{allowed - spent};
+    cover = minimalCoverWithin(attributeCount, projected, minimising);
+    spent += minimising.spent;
+  }
+  work.spend(spent);
   if (!cover) {
     result.undecided = stoppedByBudget();
     return result;
@@ -43,7 +44,7 @@ Projection minimised(int attributeCount, std::vector<Dependency> projected,
 
 Projection projectOnto(const AttributeSet& table, int attributeCount,
                        const std::vector<Dependency>& cover,
-                       ClosureIndex& /*index*/, WorkBudget* budget) {
+                       ClosureIndex& /*index*/, WorkBudget& budget) {
   return Projector(attributeCount, cover).project(table, budget);
 }
 
@@ -60,9 +61,7 @@ Projector::Projector(int attributeCount, const std::vector<Dependency>& cover,
   }
 }
 
-Projection Projector::project(const AttributeSet& table, WorkBudget* budget) {
-  WorkBudget own{kProjectionWorkBudget};
-  WorkBudget& work = budget != nullptr ? *budget : own;
+Projection Projector::project(const AttributeSet& table, WorkBudget& work) {
   const std::uint64_t allowed = work.share(kProjectionWorkBudget);
   Projection result;
   // A table of every attribute keeps F as it is.
@@ -106,9 +105,14 @@ Projection Projector::project(const AttributeSet& table, WorkBudget* budget) {
     // Too many subsets to list: the attributes outside go by resolution
     // instead.
     const std::uint64_t resolving = work.share(kResolutionWorkBudget);
-    std::uint64_t spentHere = near.work();
-    std::optional<std::vector<Dependency>> eliminated =
-        eliminateOutside(attributeCount, table, leading, resolving, &spentHere);
+    // What reaching the table's neighbourhood cost counts against it.
+    WorkBudget eliminating{resolving};
+    eliminating.spend(near.work());
+    std::optional<std::vector<Dependency>> eliminated;
+    if (near.work() <= resolving) {
+      eliminated = eliminateOutside(attributeCount, table, leading, eliminating);
+    }
+    const std::uint64_t spentHere = eliminating.spent;
     if (!eliminated) {
       work.spend(spentHere);
       result.undecided = Stop{Stop::Search::kResolution,

@@ -35,8 +35,8 @@ class Projector {
   Projector(int attributeCount, const std::vector<Dependency>& cover,
             int maxListedLeft = kMaxProjectionLeftAttributes);
 
-  // The work is drawn from `budget`, or from a budget of its own.
-  Projection project(const AttributeSet& table, WorkBudget* budget = nullptr);
+  // The work is drawn from `budget`.
+  Projection project(const AttributeSet& table, WorkBudget& budget);
 
  private:
   int attributeCount;
@@ -47,10 +47,10 @@ class Projector {
 };
 
 // `cover` is a minimal cover of F and `index` a closure index over it.
-// The work is drawn from `budget`, or from a budget of its own.
+// The work is drawn from `budget`.
 Projection projectOnto(const AttributeSet& table, int attributeCount,
                        const std::vector<Dependency>& cover,
-                       ClosureIndex& index, WorkBudget* budget = nullptr);
+                       ClosureIndex& index, WorkBudget& budget);
 
 }  // namespace fdtools::design
 

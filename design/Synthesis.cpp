@@ -152,7 +152,8 @@ Decomposition synthesize3nf(int attributeCount,
 
 Decomposition decomposeBcnf(int attributeCount,
                             const std::vector<Dependency>& dependencies,
-                            SynthesisSteps* steps, int maxProjectedSchema) {
+                            WorkBudget& runBudget, SynthesisSteps* steps,
+                            int maxProjectedSchema) {
   const std::vector<Dependency> cover =
       minimalCover(attributeCount, dependencies);
   if (steps != nullptr) steps->cover = cover;
@@ -160,7 +161,8 @@ Decomposition decomposeBcnf(int attributeCount,
   ClosureIndex index(attributeCount, cover);
   BcnfTester tester(attributeCount, cover, index);
   Projector projector(attributeCount, cover);
-  WorkBudget budget{kBcnfWorkBudget};
+  BudgetShare share(runBudget, kBcnfWorkBudget);
+  WorkBudget& budget = *share;
   Decomposition result;
   if (attributeCount == 0) return result;
   const auto overBudget = [&] {
@@ -191,7 +193,7 @@ Decomposition decomposeBcnf(int attributeCount,
                         table.size() == attributeCount;
     std::optional<Projection> projection;
     if (narrow) {
-      projection = projector.project(table, &projecting);
+      projection = projector.project(table, projecting);
       budget.spend(budget.share(kBcnfProjectionWorkBudget) - projecting.left);
       if (projection->undecided) projection.reset();
     }
@@ -267,14 +269,13 @@ Decomposition decomposeBcnf(int attributeCount,
 }
 
 Decomposition decompose4nf(const MixedImplication& dependencies,
-                           SynthesisSteps* steps) {
+                           WorkBudget& budget, SynthesisSteps* steps) {
   const int n = dependencies.attributeCount();
   Decomposition result;
   if (n == 0) return result;
   SplitTree tree(steps);
   std::vector<AttributeSet> pending = {AttributeSet::all(n)};
   tree.root(pending.back());
-  WorkBudget budget{kMultivaluedWorkBudget};
   while (!pending.empty()) {
     const AttributeSet table = std::move(pending.back());
     pending.pop_back();

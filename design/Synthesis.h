@@ -70,16 +70,19 @@ Decomposition synthesize3nf(int attributeCount,
 // Tables of schemas of at most kMaxBcnfProjectedSchema attributes
 // (`maxProjectedSchema`) are projected exactly when narrow and split on the
 // first dependency of the projection that breaks BCNF; the others, by what
-// the pair test finds (see BcnfTest.h), which is polynomial.
+// the pair test finds (see BcnfTest.h), which is polynomial. Spends at
+// most kBcnfWorkBudget of `budget`, in closure work.
 Decomposition decomposeBcnf(int attributeCount,
                             const std::vector<Dependency>& dependencies,
-                            SynthesisSteps* steps = nullptr,
+                            WorkBudget& budget, SynthesisSteps* steps = nullptr,
                             int maxProjectedSchema = kMaxBcnfProjectedSchema);
 
 // Splits on X ->> Y with X not a superkey into X Y and the rest, X Y first,
 // until every table is in 4NF; lossless. Undecided when a table is too
-// large to be exact.
+// large to be exact, or when `budget` (in basis steps, see
+// MixedImplication::basisCost) runs out.
 Decomposition decompose4nf(const MixedImplication& dependencies,
+                           WorkBudget& budget,
                            SynthesisSteps* steps = nullptr);
 
 // Drops every table that lies inside another (of equal ones, all but the

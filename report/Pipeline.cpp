@@ -53,12 +53,14 @@ std::optional<Error> synthesize(design::Audit& audit,
   design::Decomposition decomposition;
   switch (method) {
     case design::NormalFormName::k4nf:
-      decomposition = design::decompose4nf(audit.mixed(), steps);
+      decomposition = design::decompose4nf(audit.mixed(),
+                                           audit.multivaluedBudget(), steps);
       // The MVDs' implication runs on the cover.
       if (steps != nullptr) steps->cover = audit.cover();
       break;
     case design::NormalFormName::kBcnf:
-      decomposition = design::decomposeBcnf(n, schema.dependencies(), steps);
+      decomposition = design::decomposeBcnf(n, schema.dependencies(),
+                                            audit.budget(), steps);
       break;
     default:
       decomposition = design::synthesize3nf(n, schema.dependencies(), steps);

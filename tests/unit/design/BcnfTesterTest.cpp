@@ -88,8 +88,9 @@ TEST(BcnfTester, DecompositionByPairsIsLosslessAndInBcnf) {
     const SmallSchema schema = random.next(7);
     const int n = schema.attributes;
     SynthesisSteps made;
+    WorkBudget budget{kRunWorkBudget};
     const Decomposition result =
-        decomposeBcnf(n, toDependencies(n, schema.fds), &made, 0);
+        decomposeBcnf(n, toDependencies(n, schema.fds), budget, &made, 0);
     SCOPED_TRACE(describe(schema));
     ASSERT_FALSE(result.undecided);
     Mask covered = 0;

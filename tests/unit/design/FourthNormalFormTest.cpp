@@ -120,7 +120,8 @@ TEST_P(FourthNormalFormProperties, ChaseWithMvdsMatchesTheDefinition) {
     EXPECT_EQ(result.lossless, expected);
     lossless += result.lossless ? 1 : 0;
     // Sufficient: never lossless where the definition says lossy.
-    if (losslessThroughMerges(sets, implicationOf(schema))) {
+    WorkBudget budget{kChaseWorkBudget};
+    if (losslessThroughMerges(sets, implicationOf(schema), budget)) {
       ++merged;
       EXPECT_TRUE(expected);
     }
@@ -139,7 +140,8 @@ TEST_P(FourthNormalFormProperties, DecompositionInto4nfIsLosslessAndIn4nf) {
     const Definitions definitions(schema);
     const MixedImplication implication = implicationOf(schema);
     SCOPED_TRACE(describe(schema, allOf(n)));
-    const Decomposition result = decompose4nf(implication);
+    WorkBudget budget{kMultivaluedWorkBudget};
+    const Decomposition result = decompose4nf(implication, budget);
     ASSERT_FALSE(result.undecided);
     std::vector<Mask> tables;
     Mask covered = 0;
@@ -155,7 +157,8 @@ TEST_P(FourthNormalFormProperties, DecompositionInto4nfIsLosslessAndIn4nf) {
     if (tables.size() <= 3) {
       EXPECT_TRUE(oracle::mixedLossless(tables, schema));
     } else {
-      EXPECT_TRUE(losslessThroughMerges(result.tables, implication));
+      WorkBudget budget{kChaseWorkBudget};
+      EXPECT_TRUE(losslessThroughMerges(result.tables, implication, budget));
     }
     split += tables.size() > 1 ? 1 : 0;
   }

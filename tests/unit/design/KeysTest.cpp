@@ -24,9 +24,11 @@ TEST_P(KeysProperties, KeysAreExactlyTheMinimalSuperkeys) {
       3, kRounds, 8, [&](const SmallSchema& schema, RandomSchemas&, int) {
         const int n = schema.attributes;
         const Mask all = allOf(n);
+        WorkBudget budget{kKeyWorkBudget};
         const KeySet found =
             findKeys(n, toSet(n, all),
-                     minimalCover(n, toDependencies(n, schema.fds)), 1000);
+                     minimalCover(n, toDependencies(n, schema.fds)), 1000,
+                     budget);
         std::vector<Mask> keys;
         for (const AttributeSet& key : found.keys) keys.push_back(toMask(key));
         std::vector<Mask> expected = bruteKeys(all, schema.fds);
@@ -63,12 +65,17 @@ TEST_P(KeysProperties, KeyLimitStopsTheEnumeration) {
       {1, 1, false}, {15, 15, false}, {16, 16, true}, {100, 16, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maxKeys);
-    const KeySet found = findKeys(8, all, dependencies, c.maxKeys);
+    WorkBudget budget{kKeyWorkBudget};
+    const KeySet found = findKeys(8, all, dependencies, c.maxKeys, budget);
     EXPECT_EQ(found.keys.size(), c.keys);
     EXPECT_EQ(found.complete(), c.complete);
   }
-  const KeySet starved = findKeys(8, all, dependencies, 100, 10);
+  WorkBudget little{10};
+  const KeySet starved = findKeys(8, all, dependencies, 100, little);
   EXPECT_FALSE(starved.complete());
+  // It spent what it did, past what was left too, and nothing is left.
+  EXPECT_EQ(little.left, 0u);
+  EXPECT_GT(little.spent, 10u);
   EXPECT_LT(starved.keys.size(), 16u);
 }
 

@@ -70,8 +70,9 @@ TEST_P(NormalFormProperties, NormalFormsFollowTheDefinitions) {
     const int n = schema.attributes;
     const std::vector<Dependency> cover =
         minimalCover(n, toDependencies(n, schema.fds));
+    WorkBudget budget{kRunWorkBudget};
     const NormalFormResult whole =
-        analyzeRelation(n, toSet(n, allOf(n)), cover, 1000);
+        analyzeRelation(n, toSet(n, allOf(n)), cover, 1000, budget);
     checkForm(allOf(n), schema.fds, whole, describe(schema));
     const std::string names[] = {"BCNF", "3NF", "2NF", "1NF"};
     for (int f = 0; f < 4; ++f)
@@ -79,9 +80,9 @@ TEST_P(NormalFormProperties, NormalFormsFollowTheDefinitions) {
     ClosureIndex index(n, cover);
     for (const Mask table : schema.tables) {
       const Projection projection =
-          projectOnto(toSet(n, table), n, cover, index);
+          projectOnto(toSet(n, table), n, cover, index, budget);
       const NormalFormResult result =
-          analyzeRelation(n, toSet(n, table), projection.cover, 1000);
+          analyzeRelation(n, toSet(n, table), projection.cover, 1000, budget);
       checkForm(table, bruteProjection(table, schema.fds), result,
                 describe(schema) + "; table " + std::to_string(table));
     }
@@ -106,21 +107,24 @@ TEST_P(NormalFormProperties, FormsWithoutEveryKeyFollowTheDefinitions) {
     const std::vector<Dependency> cover =
         minimalCover(n, toDependencies(n, schema.fds));
     const AttributeSet all = toSet(n, allOf(n));
-    const KeySet first = findKeys(n, all, cover, 1);
+    WorkBudget budget{kRunWorkBudget};
+    const KeySet first = findKeys(n, all, cover, 1, budget);
     if (first.complete()) continue;
     ++incomplete;
     SCOPED_TRACE(describe(schema));
     Mask prime = 0;
     for (const Mask k : bruteKeys(allOf(n), schema.fds)) prime |= k;
     ClosureIndex index(n, cover);
+    WorkBudget primalityBudget{kPrimalityWorkBudget};
     const Primality primality =
-        primalityOf(index, cover, all, first, kPrimalityWorkBudget);
+        primalityOf(index, cover, all, first, primalityBudget);
     ASSERT_EQ(toMask(primality.prime) & ~prime, 0u) << "called prime";
     ASSERT_EQ(toMask(primality.nonPrime) & prime, 0u) << "called non-prime";
     const AttributeSet open = all - first.inEveryKey - first.inNoKey;
     middle += open.size();
     settled += (open & (primality.prime | primality.nonPrime)).size();
-    const NormalFormResult result = analyzeRelation(n, all, cover, 1, &first);
+    const NormalFormResult result =
+        analyzeRelation(n, all, cover, 1, budget, &first);
     if (result.undecided) continue;
     ++decided;
     checkForm(allOf(n), schema.fds, result, "one key listed");

@@ -29,8 +29,9 @@ TEST_P(ProjectionProperties, ProjectionIsEquivalentToTheDefinition) {
         minimalCover(n, toDependencies(n, schema.fds));
     ClosureIndex index(n, cover);
     for (const Mask table : schema.tables) {
+      WorkBudget budget{kProjectionWorkBudget};
       const Projection projection =
-          projectOnto(toSet(n, table), n, cover, index);
+          projectOnto(toSet(n, table), n, cover, index, budget);
       SCOPED_TRACE(describe(schema) + "; table " + std::to_string(table));
       ASSERT_FALSE(projection.undecided);
       const std::vector<MaskFd> projected = toMasks(projection.cover);
@@ -86,9 +87,9 @@ TEST_P(ProjectionProperties, EliminationKeepsWhatHoldsInThePart) {
     const std::vector<Dependency> given = toDependencies(n, schema.fds);
     for (const Mask table : schema.tables) {
       SCOPED_TRACE(describe(schema) + "; part " + std::to_string(table));
-      std::uint64_t work = 0;
+      WorkBudget budget{kResolutionWorkBudget};
       const auto eliminated =
-          eliminateOutside(n, toSet(n, table), given, ~std::uint64_t{0}, &work);
+          eliminateOutside(n, toSet(n, table), given, budget);
       ASSERT_TRUE(eliminated);
       nonTrivial += eliminated->empty() ? 0 : 1;
       expectEquivalentWithin(table, toMasks(*eliminated), schema.fds);
@@ -108,8 +109,9 @@ TEST_P(ProjectionProperties, ProjectingByResolutionMatchesListing) {
     Projector resolving(n, cover, 0);
     for (const Mask table : schema.tables) {
       SCOPED_TRACE(describe(schema) + "; table " + std::to_string(table));
-      const Projection listed = listing.project(toSet(n, table));
-      const Projection resolved = resolving.project(toSet(n, table));
+      WorkBudget budget{kRunWorkBudget};
+      const Projection listed = listing.project(toSet(n, table), budget);
+      const Projection resolved = resolving.project(toSet(n, table), budget);
       ASSERT_FALSE(listed.undecided);
       ASSERT_FALSE(resolved.undecided);
       expectEquivalentWithin(table, toMasks(resolved.cover),

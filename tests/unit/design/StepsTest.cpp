@@ -132,7 +132,8 @@ TEST_P(StepReplay, KeyProofsAndKeyFactsAreTrue) {
         const std::vector<Dependency> cover =
             minimalCover(n, toDependencies(n, schema.fds));
         const Mask all = allOf(n);
-        const KeySet keys = findKeys(n, toSet(n, all), cover, 1000);
+        WorkBudget budget{kKeyWorkBudget};
+        const KeySet keys = findKeys(n, toSet(n, all), cover, 1000, budget);
         ClosureIndex index(n, cover);
         const StepList<KeyProof> proofs = keyProofs(index, toSet(n, all), keys);
         ASSERT_EQ(proofs.steps.size(), keys.keys.size());
@@ -207,9 +208,10 @@ TEST_P(StepReplay, ViolationReasonsAreTrueByTheDefinitions) {
       35, kRounds, 8, [&](const SmallSchema& schema, RandomSchemas&, int) {
         const int n = schema.attributes;
         const Mask all = allOf(n);
+        WorkBudget budget{kRunWorkBudget};
         const NormalFormResult result = analyzeRelation(
             n, toSet(n, all), minimalCover(n, toDependencies(n, schema.fds)),
-            1000);
+            1000, budget);
         const std::vector<Mask> keys = bruteKeys(all, schema.fds);
         Mask prime = 0;
         for (const Mask k : keys) prime |= k;
@@ -262,7 +264,8 @@ TEST_P(StepReplay, SynthesisStepsMakeTheTables) {
     EXPECT_EQ(tables, tableMasks(third.tables));
 
     SynthesisSteps split;
-    const Decomposition bcnf = decomposeBcnf(n, fds, &split);
+    WorkBudget budget{kRunWorkBudget};
+    const Decomposition bcnf = decomposeBcnf(n, fds, budget, &split);
     if (bcnf.undecided) continue;
     std::vector<Mask> leaves;
     for (const SynthesisSteps::Split& node : split.splits) {

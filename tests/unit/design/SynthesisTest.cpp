@@ -58,8 +58,9 @@ TEST(Synthesis, BcnfIsLosslessAndInBcnf) {
       22, kPropertyRounds, 6,
       [&](const SmallSchema& schema, RandomSchemas&, int) {
         const int n = schema.attributes;
+        WorkBudget budget{kRunWorkBudget};
         const Decomposition result =
-            decomposeBcnf(n, toDependencies(n, schema.fds));
+            decomposeBcnf(n, toDependencies(n, schema.fds), budget);
         ASSERT_FALSE(result.undecided);
         std::vector<Mask> tables;
         for (const AttributeSet& t : result.tables) tables.push_back(toMask(t));
