@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "design/Audit.h"
-#include "notation/InputFormat.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
+#include "notation/InputFormat.h"
 #include "tests/support/InputGenerator.h"
 
 namespace fdtools {

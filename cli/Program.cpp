@@ -118,22 +118,21 @@ void addOption(CLI::App& app, const report::OptionInfo& info,
   using Kind = report::OptionInfo::Kind;
   std::string& value = values[info.name];
   if (info.kind == Kind::kText) {
-    offered.push_back({app.add_option(info.typeName, value, info.help)
-                           ->required(),
-                       &info});
+    offered.push_back(
+        {app.add_option(info.typeName, value, info.help)->required(), &info});
     return;
   }
   if (info.kind == Kind::kFlag) {
     offered.push_back(
-        {app.add_flag(std::string("--") + info.name)->description(info.help), &info});
+        {app.add_flag(std::string("--") + info.name)->description(info.help),
+         &info});
     return;
   }
   if (!info.choices.empty() && info.choices.front().flag != nullptr) {
     std::vector<CLI::Option*> flags;
     for (const report::OptionInfo::Choice& choice : info.choices) {
-      flags.push_back(
-          app.add_flag(std::string("--") + choice.flag)->description(
-              choice.help));
+      flags.push_back(app.add_flag(std::string("--") + choice.flag)
+                          ->description(choice.help));
       offered.push_back({flags.back(), &info, choice.value});
     }
     // Shown in the help; the request refuses two values all the same.
@@ -247,10 +246,11 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
   std::vector<report::OptionValue> given;
   for (const Offered& each : offered) {
     if (each.option->count() == 0) continue;
-    const std::string value = each.value != nullptr ? each.value
-                              : each.info->kind == report::OptionInfo::Kind::kFlag
-                                  ? "true"
-                                  : values[each.info->name];
+    const std::string value =
+        each.value != nullptr ? each.value
+        : each.info->kind == report::OptionInfo::Kind::kFlag
+            ? "true"
+            : values[each.info->name];
     given.emplace_back(each.info->name, value);
   }
   report::RequestOutcome made = report::makeRequest(command, given);
@@ -314,7 +314,8 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
   }
   const report::Request& request = arguments.request;
   const report::Outcome outcome = report::run(text, second, request);
-  if (outcome.error) return fail(err, report::errorText(*outcome.error, inputNames));
+  if (outcome.error)
+    return fail(err, report::errorText(*outcome.error, inputNames));
   const report::Answers& answers = outcome.answers;
   if (answers.synthesis) {
     const std::string& file = answers.synthesis->file;
@@ -325,7 +326,8 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
     }
     // Without -o the decomposition itself is the answer, ready to redirect;
     // a likely misreading of the input is told on standard error.
-    if (arguments.output.empty() && request.format != report::Format::kJson && !request.steps) {
+    if (arguments.output.empty() && request.format != report::Format::kJson &&
+        !request.steps) {
       const auto asIs = [](const std::string& name) { return name; };
       for (const std::string& warning :
            report::readingWarningTexts(answers, asIs)) {

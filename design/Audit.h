@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "design/Limits.h"
 #include "design/Chase.h"
 #include "design/ClosureIndex.h"
 #include "design/Cover.h"
 #include "design/FourthNormalForm.h"
 #include "design/Keys.h"
+#include "design/Limits.h"
 #include "design/Multivalued.h"
 #include "design/NormalForm.h"
 #include "design/Preservation.h"

@@ -13,8 +13,8 @@
 
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
-#include "design/Schema.h"
 #include "design/Limits.h"
+#include "design/Schema.h"
 
 namespace fdtools::design {
 

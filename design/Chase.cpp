@@ -411,8 +411,7 @@ ChaseResult chaseWithMultivalued(int attributeCount,
             work += static_cast<std::uint64_t>(attributeCount) + 1;
             if (work > kChaseWorkBudget) {
               result.undecided = Stop{Stop::Search::kChase,
-                                      Stop::Limit::kWorkBudget,
-                                      tableau.size()};
+                                      Stop::Limit::kWorkBudget, tableau.size()};
               return result;
             }
             std::vector<int> row = tableau[rest];

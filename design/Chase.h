@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "design/Limits.h"
 #include "design/AttributeSet.h"
+#include "design/Limits.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
 #include "design/Steps.h"

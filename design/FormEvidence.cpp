@@ -103,8 +103,7 @@ std::vector<Violation> partialDependencies(const AttributeSet& key,
 
 NormalFormResult formByEvidence(const AttributeSet& table, int attributeCount,
                                 const std::vector<Dependency>& cover,
-                                ClosureIndex& index,
-                                const Stop& projectionStop,
+                                ClosureIndex& index, const Stop& projectionStop,
                                 WorkBudget& budget) {
   const std::uint64_t granted = budget.share(kEvidenceWorkBudget);
   WorkBudget own{granted};

@@ -11,10 +11,10 @@
 
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
+#include "design/Limits.h"
 #include "design/NormalForm.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/Limits.h"
 
 namespace fdtools::design {
 
@@ -25,8 +25,7 @@ namespace fdtools::design {
 // drawn from `budget`.
 NormalFormResult formByEvidence(const AttributeSet& table, int attributeCount,
                                 const std::vector<Dependency>& cover,
-                                ClosureIndex& index,
-                                const Stop& projectionStop,
+                                ClosureIndex& index, const Stop& projectionStop,
                                 WorkBudget& budget);
 
 }  // namespace fdtools::design

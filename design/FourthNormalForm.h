@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "design/AttributeSet.h"
+#include "design/Limits.h"
 #include "design/Multivalued.h"
 #include "design/NormalForm.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/Limits.h"
 
 namespace fdtools::design {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "design/Limits.h"
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
+#include "design/Limits.h"
 #include "design/Schema.h"
 #include "design/Steps.h"
 #include "design/Stop.h"

@@ -43,8 +43,7 @@ bool Violation::breaks(NormalFormName form) const {
   return false;
 }
 
-NormalFormResult undecidedRelation(const AttributeSet& attributes,
-                                   Stop why) {
+NormalFormResult undecidedRelation(const AttributeSet& attributes, Stop why) {
   NormalFormResult result;
   result.attributes = attributes;
   result.undecided = std::move(why);

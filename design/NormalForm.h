@@ -13,9 +13,9 @@
 
 #include "design/AttributeSet.h"
 #include "design/Keys.h"
+#include "design/Limits.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/Limits.h"
 
 namespace fdtools::design {
 
@@ -75,8 +75,7 @@ NormalFormResult analyzeRelation(int attributeCount,
                                  const KeySet* keys = nullptr);
 
 // The result for a relation that could not be decided.
-NormalFormResult undecidedRelation(const AttributeSet& attributes,
-                                   Stop why);
+NormalFormResult undecidedRelation(const AttributeSet& attributes, Stop why);
 
 }  // namespace fdtools::design
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "design/Limits.h"
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
+#include "design/Limits.h"
 #include "design/Schema.h"
 
 namespace fdtools::design {

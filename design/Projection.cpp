@@ -110,14 +110,15 @@ Projection Projector::project(const AttributeSet& table, WorkBudget& work) {
     eliminating.spend(near.work());
     std::optional<std::vector<Dependency>> eliminated;
     if (near.work() <= resolving) {
-      eliminated = eliminateOutside(attributeCount, table, leading, eliminating);
+      eliminated =
+          eliminateOutside(attributeCount, table, leading, eliminating);
     }
     const std::uint64_t spentHere = eliminating.spent;
     if (!eliminated) {
       work.spend(spentHere);
-      result.undecided = Stop{Stop::Search::kResolution,
-                              Stop::Limit::kWorkBudget,
-                              static_cast<std::size_t>(m)};
+      result.undecided =
+          Stop{Stop::Search::kResolution, Stop::Limit::kWorkBudget,
+               static_cast<std::size_t>(m)};
       return result;
     }
     return minimised(attributeCount, std::move(*eliminated), spentHere,

@@ -14,9 +14,9 @@
 
 #include "design/AttributeSet.h"
 #include "design/ClosureIndex.h"
+#include "design/Limits.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
-#include "design/Limits.h"
 
 namespace fdtools::design {
 

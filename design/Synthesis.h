@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "design/Limits.h"
 #include "design/AttributeSet.h"
+#include "design/Limits.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
 #include "design/Stop.h"
@@ -82,8 +82,7 @@ Decomposition decomposeBcnf(int attributeCount,
 // large to be exact, or when `budget` (in basis steps, see
 // MixedImplication::basisCost) runs out.
 Decomposition decompose4nf(const MixedImplication& dependencies,
-                           WorkBudget& budget,
-                           SynthesisSteps* steps = nullptr);
+                           WorkBudget& budget, SynthesisSteps* steps = nullptr);
 
 // Drops every table that lies inside another (of equal ones, all but the
 // first); the order of the others is kept. Each table dropped is added

@@ -514,7 +514,7 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
   input.tablesEnded = true;
   for (const RawDependency& raw : reader.raw) {
     design::NamedDependency dependency{names(raw.left), names(raw.right),
-                               raw.multivalued};
+                                       raw.multivalued};
     if (!check(dependency.left, raw.lineNumber, "a dependency") ||
         !check(dependency.right, raw.lineNumber, "a dependency")) {
       return false;

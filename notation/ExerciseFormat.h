@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "notation/InputFormat.h"
 #include "design/Schema.h"
+#include "notation/InputFormat.h"
 
 namespace fdtools::notation {
 

@@ -204,7 +204,8 @@ WrittenLine writeList(const std::vector<std::string>& given, bool trimmedBefore,
 
 }  // namespace
 
-bool splitDependency(const std::string& line, design::NamedDependency& dependency) {
+bool splitDependency(const std::string& line,
+                     design::NamedDependency& dependency) {
   std::string left;
   std::string right;
   if (!cutAtArrow(line, left, right)) return false;

@@ -104,7 +104,8 @@ bool parseInput(const std::string& text, ParsedInput& input, ParseError& error);
 
 // Cuts a dependency line (trimmed) into the names of its two sides and its
 // kind; false, leaving it unchanged, when it has no "->".
-bool splitDependency(const std::string& line, design::NamedDependency& dependency);
+bool splitDependency(const std::string& line,
+                     design::NamedDependency& dependency);
 
 // A line of the table section that reads back as exactly the set `names`
 // (in any order, since a table is a set), or the reason none can: a name

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "design/Audit.h"
-#include "notation/InputFormat.h"
 #include "frame/TextInputFile.h"
+#include "notation/InputFormat.h"
 #include "report/JsonWriter.h"
 #include "report/Pipeline.h"
 #include "report/Request.h"
@@ -27,11 +27,11 @@ namespace {
 py::object inputError;
 
 [[noreturn]] void raise(const fdtools::report::Error& error) {
-  PyErr_SetObject(inputError.ptr(),
-                  py::make_tuple(error.message, error.input, error.lineNumber,
-                                 error.wholeInput,
-                                 fdtools::report::errorText(error))
-                      .ptr());
+  PyErr_SetObject(
+      inputError.ptr(),
+      py::make_tuple(error.message, error.input, error.lineNumber,
+                     error.wholeInput, fdtools::report::errorText(error))
+          .ptr());
   throw py::error_already_set();
 }
 
@@ -89,8 +89,8 @@ py::bytes writeInput(const std::vector<std::vector<py::bytes>>& tables,
     for (std::size_t d = 0; d < list.size(); ++d) {
       const fdtools::notation::WrittenLine line =
           fdtools::notation::writeDependencyLine(asStrings(list[d].first),
-                                               asStrings(list[d].second),
-                                               isMultivalued);
+                                                 asStrings(list[d].second),
+                                                 isMultivalued);
       if (!line.line) {
         raise(std::string(isMultivalued ? "multivalued dependency "
                                         : "dependency ") +

@@ -306,8 +306,8 @@ class Writer {
     std::vector<std::string> listed;
     for (const AttributeSet& key : keys.keys) listed.push_back(m.set(key));
     m.paragraph(text, std::string(keys.complete() ? "The keys: "
-                                                : "The first keys found (not "
-                                                  "all): ") +
+                                                  : "The first keys found (not "
+                                                    "all): ") +
                           joined(listed) +
                           ". Prime attributes: " + m.set(keys.prime) + ".");
     if (steps != nullptr && steps->keys) {

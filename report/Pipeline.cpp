@@ -1,16 +1,17 @@
 #include "report/Pipeline.h"
 
 #include "design/DecompositionAnalysis.h"
-#include "notation/InputFormat.h"
 #include "design/Synthesis.h"
 #include "frame/TextUtil.h"
+#include "notation/InputFormat.h"
 #include "report/Wording.h"
 
 namespace fdtools::report {
 namespace {
 
 std::optional<Error> parse(const std::string& text, int which,
-                           const Request& request, notation::ParsedInput& input) {
+                           const Request& request,
+                           notation::ParsedInput& input) {
   const std::string notText = notation::notTextReason(text);
   if (!notText.empty()) {
     return Error{which, 0, "not an input file: " + notText, true};
@@ -53,8 +54,8 @@ std::optional<Error> synthesize(design::Audit& audit,
   design::Decomposition decomposition;
   switch (method) {
     case design::NormalFormName::k4nf:
-      decomposition = design::decompose4nf(audit.mixed(),
-                                           audit.multivaluedBudget(), steps);
+      decomposition =
+          design::decompose4nf(audit.mixed(), audit.multivaluedBudget(), steps);
       // The MVDs' implication runs on the cover.
       if (steps != nullptr) steps->cover = audit.cover();
       break;
@@ -266,8 +267,7 @@ std::string errorText(const Error& error,
     const std::string& name = names[which];
     if (error.wholeInput) return name + ": " + error.message;
     if (error.lineNumber == 0) return error.message;
-    return name + ":" + std::to_string(error.lineNumber) + ": " +
-           error.message;
+    return name + ":" + std::to_string(error.lineNumber) + ": " + error.message;
   }
   const bool second = error.input == 1;
   if (error.lineNumber > 0) {

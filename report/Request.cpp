@@ -97,14 +97,24 @@ const std::vector<OptionInfo>& options() {
        "text (default), json (as --json), or a worked solution with its "
        "steps as a latex or markdown document",
        "FORMAT"},
-      {"brief", Kind::kFlag, {}, {},
+      {"brief",
+       Kind::kFlag,
+       {},
+       {},
        "Per dependency only preserved or lost and what is missing, per table "
        "only its form and violations"},
-      {"steps", Kind::kFlag, {}, {},
+      {"steps",
+       Kind::kFlag,
+       {},
+       {},
        "Show the steps behind each answer: closures, cover moves, key "
        "proofs, the reasons of violations, chase moves, synthesis"},
-      {"max-keys", Kind::kInteger, {}, {},
-       "Stop listing keys after N, at least 1 (default 10000)", "N"},
+      {"max-keys",
+       Kind::kInteger,
+       {},
+       {},
+       "Stop listing keys after N, at least 1 (default 10000)",
+       "N"},
       {"notation",
        Kind::kChoice,
        {},
@@ -138,8 +148,12 @@ const std::vector<OptionInfo>& options() {
        {{"strict"}, {"exercise"}},
        "The notation to write (default: the other one)",
        "NOTATION"},
-      {"attributes", Kind::kText, {Command::kClosure}, {},
-       "Names separated by commas, as on a table line", "ATTRIBUTES"},
+      {"attributes",
+       Kind::kText,
+       {Command::kClosure},
+       {},
+       "Names separated by commas, as on a table line",
+       "ATTRIBUTES"},
   };
   return all;
 }
@@ -202,8 +216,8 @@ RequestOutcome makeRequest(const std::string& commandName,
     if (given.flag("json") && *format != "json") {
       return refuse("--json and --format " + *format + ": give one format");
     }
-    request.format = *format == "json"    ? Format::kJson
-                     : *format == "latex" ? Format::kLatex
+    request.format = *format == "json"       ? Format::kJson
+                     : *format == "latex"    ? Format::kLatex
                      : *format == "markdown" ? Format::kMarkdown
                                              : Format::kText;
   } else if (given.flag("json")) {
@@ -224,8 +238,8 @@ RequestOutcome makeRequest(const std::string& commandName,
     const std::string asked = request.steps
                                   ? std::string("--steps")
                                   : "--format " + *given.find("format");
-    return refuse(asked + ": " + commandName +
-                  " has no steps to show; " + commandsWithSteps() + " have");
+    return refuse(asked + ": " + commandName + " has no steps to show; " +
+                  commandsWithSteps() + " have");
   }
   if (request.document()) request.steps = true;
   if (const std::string* notation = given.find("notation")) {

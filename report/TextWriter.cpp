@@ -292,8 +292,7 @@ class Writer {
       const design::ChangedCell& cell = result.changed[i];
       const bool first = i == 0 || result.changed[i - 1].row != cell.row;
       out << (first ? "row " + std::to_string(cell.row) + " changed: " : ", ")
-          << spell.attribute(cell.column) << ' '
-          << chaseCell(cell.symbol);
+          << spell.attribute(cell.column) << ' ' << chaseCell(cell.symbol);
       if (i + 1 == result.changed.size() ||
           result.changed[i + 1].row != cell.row) {
         out << "\n";

@@ -167,7 +167,8 @@ std::string synthesisCoverText(const Spelling& spell,
   std::vector<std::string> parts;
   for (const Dependency& d : cover) parts.push_back(spell.dependency(d));
   return "start from the minimal cover: " +
-         (parts.empty() ? std::string("no dependencies") : listedInWords(parts));
+         (parts.empty() ? std::string("no dependencies")
+                        : listedInWords(parts));
 }
 
 std::vector<std::string> synthesisStepTexts(
@@ -397,12 +398,12 @@ std::string stopText(const design::Stop& stop) {
       text += separator + std::string("prime attributes unknown");
       break;
     case design::Stop::Unknown::kSecondForm:
-      text += separator +
-              std::string("not in 3NF, and whether in 2NF is unknown");
+      text +=
+          separator + std::string("not in 3NF, and whether in 2NF is unknown");
       break;
     case design::Stop::Unknown::kThirdForm:
-      text += separator +
-              std::string("not in BCNF, and whether in 3NF is unknown");
+      text +=
+          separator + std::string("not in BCNF, and whether in 3NF is unknown");
       break;
   }
   return text;
@@ -410,7 +411,8 @@ std::string stopText(const design::Stop& stop) {
 
 namespace {
 
-std::string readingWarningText(int input, const notation::ReadingWarning& warning,
+std::string readingWarningText(int input,
+                               const notation::ReadingWarning& warning,
                                std::string (*spell)(const std::string&)) {
   using Kind = notation::ReadingWarning::Kind;
   std::string where = input == 1 ? "second file, " : "";

@@ -39,8 +39,7 @@ void addWords(const nlohmann::json& options, std::vector<std::string>& words,
       trailing.push_back(text);
     } else if (option.kind == OptionInfo::Kind::kFlag ||
                spelled != "--" + name) {
-      ASSERT_EQ(text == "true" || option.kind != OptionInfo::Kind::kFlag,
-                true);
+      ASSERT_EQ(text == "true" || option.kind != OptionInfo::Kind::kFlag, true);
       words.push_back(spelled);
     } else {
       words.push_back(spelled);
@@ -72,16 +71,15 @@ TEST(OptionCasesTest, TheCommandLineAnswersEachCaseAsThePageAndPythonDo) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runProgram(static_cast<int>(argv.size()), argv.data(),
-                                  in, out, err);
+    const int status =
+        runProgram(static_cast<int>(argv.size()), argv.data(), in, out, err);
     const std::string expected = c["outcome"].get<std::string>();
     const std::string said = c.dump();
     if (expected == "ok") {
       EXPECT_NE(status, 2) << said << "\n" << err.str();
     } else {
       EXPECT_EQ(status, 2) << said;
-      EXPECT_EQ(err.str(),
-                "fdtools: " + expected + " (see fdtools --help)\n")
+      EXPECT_EQ(err.str(), "fdtools: " + expected + " (see fdtools --help)\n")
           << said;
     }
   }

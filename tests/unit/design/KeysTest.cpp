@@ -25,10 +25,9 @@ TEST_P(KeysProperties, KeysAreExactlyTheMinimalSuperkeys) {
         const int n = schema.attributes;
         const Mask all = allOf(n);
         WorkBudget budget{kKeyWorkBudget};
-        const KeySet found =
-            findKeys(n, toSet(n, all),
-                     minimalCover(n, toDependencies(n, schema.fds)), 1000,
-                     budget);
+        const KeySet found = findKeys(
+            n, toSet(n, all), minimalCover(n, toDependencies(n, schema.fds)),
+            1000, budget);
         std::vector<Mask> keys;
         for (const AttributeSet& key : found.keys) keys.push_back(toMask(key));
         std::vector<Mask> expected = bruteKeys(all, schema.fds);

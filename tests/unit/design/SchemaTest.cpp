@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "design/AttributeSet.h"
-#include "notation/InputFormat.h"
 #include "design/Schema.h"
+#include "notation/InputFormat.h"
 
 namespace fdtools::design {
 using namespace fdtools::notation;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "design/Schema.h"
 #include "notation/ExerciseFormat.h"
 #include "notation/InputFormat.h"
-#include "design/Schema.h"
 
 namespace fdtools::notation {
 using namespace fdtools::design;

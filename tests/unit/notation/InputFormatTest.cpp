@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "checker/DependencyTester.h"
-#include "notation/InputFormat.h"
 #include "frame/TextUtil.h"
+#include "notation/InputFormat.h"
 
 namespace fdtools::notation {
 using namespace fdtools::design;

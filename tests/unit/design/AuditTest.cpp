@@ -1,0 +1,129 @@
+// The audit computes each answer once, on first use: whatever order the
+// questions come in, the answers and their steps must be the same.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "design/Audit.h"
+#include "tests/unit/design/PropertyTest.h"
+
+namespace fdtools::design {
+namespace {
+
+// Every answer of one audit, asked in the order `order` gives.
+struct Asked {
+  std::vector<Dependency> cover;
+  StepList<CoverStep> coverSteps;
+  KeySet keys;
+  NormalForms forms;
+  ChaseResult lossless;
+  std::optional<ChaseSteps> chaseSteps;
+};
+
+enum class Question { kCover, kCoverSteps, kKeys, kForms, kLossless, kChase };
+
+Asked ask(const Schema& schema, const std::vector<Question>& order) {
+  Audit audit(schema);
+  Asked asked;
+  for (const Question question : order) {
+    switch (question) {
+      case Question::kCover:
+        asked.cover = audit.cover();
+        break;
+      case Question::kCoverSteps:
+        asked.coverSteps = audit.coverSteps();
+        break;
+      case Question::kKeys:
+        asked.keys = audit.keys();
+        break;
+      case Question::kForms:
+        asked.forms = audit.normalForms();
+        break;
+      case Question::kLossless:
+        asked.lossless = audit.lossless();
+        break;
+      case Question::kChase:
+        if (const ChaseSteps* steps = audit.chaseSteps()) {
+          asked.chaseSteps = *steps;
+        }
+        break;
+    }
+  }
+  return asked;
+}
+
+void expectSameDependencies(const std::vector<Dependency>& a,
+                            const std::vector<Dependency>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].left, b[i].left);
+    EXPECT_EQ(a[i].right, b[i].right);
+  }
+}
+
+void expectSameForm(const NormalFormResult& a, const NormalFormResult& b) {
+  ASSERT_EQ(a.undecided.has_value(), b.undecided.has_value());
+  EXPECT_EQ(a.form, b.form);
+  EXPECT_EQ(a.keys.keys, b.keys.keys);
+  ASSERT_EQ(a.violations.size(), b.violations.size());
+  for (std::size_t v = 0; v < a.violations.size(); ++v) {
+    EXPECT_EQ(a.violations[v].dependency.left, b.violations[v].dependency.left);
+    EXPECT_EQ(a.violations[v].violates, b.violations[v].violates);
+  }
+}
+
+TEST(Audit, AnswersAndStepsDoNotDependOnTheOrderOfTheQuestions) {
+  using Q = Question;
+  const std::vector<std::vector<Question>> orders = {
+      {Q::kCover, Q::kCoverSteps, Q::kKeys, Q::kForms, Q::kLossless, Q::kChase},
+      {Q::kChase, Q::kLossless, Q::kForms, Q::kKeys, Q::kCoverSteps, Q::kCover},
+      {Q::kForms, Q::kCoverSteps, Q::kChase, Q::kCover, Q::kKeys, Q::kLossless},
+      {Q::kLossless, Q::kKeys, Q::kCover, Q::kChase, Q::kForms, Q::kCoverSteps},
+  };
+  int withSteps = 0;
+  forEachRandomSchema(
+      41, kRounds / 3, 7, [&](const SmallSchema& small, RandomSchemas&, int) {
+        std::vector<std::vector<std::string>> tables;
+        for (const Mask t : small.tables) tables.push_back(oracle::letters(t));
+        std::vector<NamedDependency> dependencies;
+        for (const MaskFd& fd : small.fds) {
+          dependencies.push_back(
+              {oracle::letters(fd.left), oracle::letters(fd.right)});
+        }
+        const Schema schema(tables, dependencies);
+        const Asked first = ask(schema, orders[0]);
+        for (std::size_t o = 1; o < orders.size(); ++o) {
+          SCOPED_TRACE("order " + std::to_string(o));
+          const Asked other = ask(schema, orders[o]);
+          expectSameDependencies(first.cover, other.cover);
+          ASSERT_EQ(first.coverSteps.steps.size(),
+                    other.coverSteps.steps.size());
+          for (std::size_t s = 0; s < first.coverSteps.steps.size(); ++s) {
+            const CoverStep& a = first.coverSteps.steps[s];
+            const CoverStep& b = other.coverSteps.steps[s];
+            EXPECT_EQ(a.rule, b.rule);
+            EXPECT_EQ(a.dependency.left, b.dependency.left);
+            EXPECT_EQ(a.dependency.right, b.dependency.right);
+          }
+          EXPECT_EQ(first.keys.keys, other.keys.keys);
+          expectSameForm(first.forms.schema, other.forms.schema);
+          ASSERT_EQ(first.forms.tables.size(), other.forms.tables.size());
+          for (std::size_t t = 0; t < first.forms.tables.size(); ++t) {
+            expectSameForm(first.forms.tables[t], other.forms.tables[t]);
+          }
+          EXPECT_EQ(first.lossless.lossless, other.lossless.lossless);
+          EXPECT_EQ(first.lossless.tableau, other.lossless.tableau);
+          ASSERT_TRUE(first.chaseSteps && other.chaseSteps);
+          EXPECT_EQ(first.chaseSteps->initial, other.chaseSteps->initial);
+          EXPECT_EQ(first.chaseSteps->moves.steps.size(),
+                    other.chaseSteps->moves.steps.size());
+        }
+        withSteps += first.coverSteps.steps.empty() ? 0 : 1;
+      });
+  // The cover asked before its steps must still come with them.
+  EXPECT_GT(withSteps, kRounds / 30);
+}
+
+}  // namespace
+}  // namespace fdtools::design
