@@ -80,10 +80,22 @@ const char kHelpFooter[] =
 // The first argument that is neither an option nor an option's value, or
 // nullptr. Names a command, when the command line is right.
 const char* firstWord(int argc, const char* const argv[]) {
+  // The options that take the next argument as their value.
+  const auto takesValue = [](const std::string& arg) {
+    using Kind = report::OptionInfo::Kind;
+    for (const report::OptionInfo& info : report::options()) {
+      const bool asFlags =
+          !info.choices.empty() && info.choices.front().flag != nullptr;
+      if ((info.kind == Kind::kInteger || info.kind == Kind::kChoice) &&
+          !asFlags && arg == std::string("--") + info.name) {
+        return true;
+      }
+    }
+    return arg == "-o" || arg == "--output";
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--max-keys" || arg == "--notation" || arg == "--to" ||
-        arg == "--format") {
+    if (takesValue(arg)) {
       ++i;
       continue;
     }

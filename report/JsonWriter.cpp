@@ -111,6 +111,7 @@ class Writer {
     json.string(answers.exercise ? "exercise" : "strict");
     json.key("lettersAsNames");
     json.boolean(answers.lettersAsNames);
+    text(readingDescription(answers));
     json.endObject();
     json.key("attributes");
     names(schema.allAttributes());

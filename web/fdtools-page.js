@@ -217,11 +217,8 @@ async function unlessCancelled(work) {
 const tableLabel = (report, i) => (report.tableNames ? report.tableNames[i] : 'table ' + i);
 
 function drawOverview(report) {
-  const readAs = report.input.notation === 'exercise'
-    ? 'exercise notation, ' + (report.input.lettersAsNames ? 'one letter per attribute' : 'names as words')
-    : 'strict format (fdcheck)';
   fill('overview',
-    el('p', {id: 'readAs'}, 'Read as: ' + readAs),
+    el('p', {id: 'readAs'}, 'Read as: ' + report.input.text),
     el('h3', null, 'Attributes (' + report.attributes.length + ')'), setText(report.attributes),
     el('h3', null, 'Tables'), list(report.tables.map((t, i) => [t, i]),
       ([t, i]) => el('span', null, tableLabel(report, i) + ': ', setText(t))),

@@ -146,7 +146,8 @@ def test_the_extension_needs_only_the_c_and_cpp_runtimes():
 def test_exercise_notation():
     schema = fdtools.read("R(A, B, C, D, E)\nAB -> C, C -> D, D -> E\n")
     keys = schema.keys()
-    assert keys["input"] == {"notation": "exercise", "lettersAsNames": True}
+    assert keys["input"] == {"notation": "exercise", "lettersAsNames": True,
+                             "text": "exercise notation, one letter per attribute"}
     assert keys["keys"]["keys"] == [frozenset({"A", "B"})]
     assert fdtools.read("AB -> C\n", notation="exercise", names="words").attributes == \
         ["AB", "C"]
@@ -190,6 +191,16 @@ def test_steps_and_worked_solutions(root):
     assert schema.worked_solution().startswith("# Worked solution: report\n")
     with pytest.raises(ValueError):
         schema.worked_solution("html")
+
+
+def test_an_input_that_is_not_text_is_an_error_about_the_whole_input():
+    with pytest.raises(fdtools.InputError) as error:
+        fdtools.read("A,B\n\nA->B\n".encode("utf-16"))
+    assert error.value.whole_input and error.value.line is None
+    assert error.value.message.startswith("not an input file: ")
+    with pytest.raises(fdtools.InputError) as error:
+        fdtools.read(ADDRESS).closure(["Country"])
+    assert not error.value.whole_input
 
 
 def test_names_of_iso_8859_2_files_come_back_the_same_from_every_answer():

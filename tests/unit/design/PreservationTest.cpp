@@ -20,6 +20,31 @@ namespace fdtools::design {
 using namespace fdtools::notation;
 namespace {
 
+TEST(Preservation, TheTesterKeepsTablesHandedOverAsATemporary) {
+  // A decomposition being made hands its tables over as it makes them; the
+  // tests run after that list is gone (the address sanitizer saw the
+  // tester read freed memory when it kept a reference).
+  const int n = 3;
+  const std::vector<Dependency> dependencies = {
+      {toSet(n, 0b001), toSet(n, 0b010)},  // A -> B
+      {toSet(n, 0b010), toSet(n, 0b100)},  // B -> C
+      {toSet(n, 0b001), toSet(n, 0b100)},  // A -> C
+  };
+  ClosureIndex index(n, dependencies);
+  const auto testerOf = [&](std::vector<Mask> masks) {
+    std::vector<AttributeSet> tables;
+    for (const Mask m : masks) tables.push_back(toSet(n, m));
+    return PreservationTester(tables, index);
+  };
+  PreservationTester chain = testerOf({0b011, 0b110});
+  PreservationTester star = testerOf({0b011, 0b101});
+  for (const Dependency& dependency : dependencies) {
+    EXPECT_TRUE(chain.test(dependency).preserved);
+  }
+  EXPECT_TRUE(star.test(dependencies[0]).preserved);
+  EXPECT_FALSE(star.test(dependencies[1]).preserved);
+}
+
 class PreservationProperties : public SetFormTest {};
 FDTOOLS_FOR_EVERY_SET_FORM(PreservationProperties);
 

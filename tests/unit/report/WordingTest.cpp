@@ -40,7 +40,7 @@ std::string inputOf(const oracle::SmallSchema& schema) {
 
 // Every "text" in the JSON, depth first; a synthesis starts from its cover,
 // which the text output lists as dependencies rather than as a step.
-void collectTexts(const nlohmann::json& value, std::vector<std::string>& out) {
+void collectTexts(const nlohmann::ordered_json& value, std::vector<std::string>& out) {
   if (value.is_object()) {
     if (value.value("rule", "") == "cover") return;
     for (const auto& [key, member] : value.items()) {
@@ -51,13 +51,14 @@ void collectTexts(const nlohmann::json& value, std::vector<std::string>& out) {
       }
     }
   } else if (value.is_array()) {
-    for (const nlohmann::json& item : value) collectTexts(item, out);
+    for (const nlohmann::ordered_json& item : value) collectTexts(item, out);
   }
 }
 
-// The step and reason sentences of the text output, in order.
+// The sentences of the text output, in order: how the input was read, the
+// steps and the reasons.
 std::vector<std::string> textSentences(const std::string& text) {
-  static const std::regex sentence("^(?:step \\d+|.* reason): (.*)$");
+  static const std::regex sentence("^(?:step \\d+|.* reason|read as): (.*)$");
   std::vector<std::string> found;
   std::istringstream lines(text);
   std::smatch match;
@@ -100,7 +101,7 @@ TEST(Wording, JsonTextsAreTheSentencesOfTheTextOutput) {
       std::ostringstream json;
       writeJson(json, outcome.answers);
       std::vector<std::string> texts;
-      collectTexts(nlohmann::json::parse(json.str()), texts);
+      collectTexts(nlohmann::ordered_json::parse(json.str()), texts);
       SCOPED_TRACE(input + commandName(c.command));
       ASSERT_EQ(texts, textSentences(text.str()));
       sentences += static_cast<int>(texts.size());
