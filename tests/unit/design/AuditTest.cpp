@@ -84,14 +84,7 @@ TEST(Audit, AnswersAndStepsDoNotDependOnTheOrderOfTheQuestions) {
   int withSteps = 0;
   forEachRandomSchema(
       41, kRounds / 3, 7, [&](const SmallSchema& small, RandomSchemas&, int) {
-        std::vector<std::vector<std::string>> tables;
-        for (const Mask t : small.tables) tables.push_back(oracle::letters(t));
-        std::vector<NamedDependency> dependencies;
-        for (const MaskFd& fd : small.fds) {
-          dependencies.push_back(
-              {oracle::letters(fd.left), oracle::letters(fd.right)});
-        }
-        const Schema schema(tables, dependencies);
+        const Schema schema = namedSchema(small);
         const Asked first = ask(schema, orders[0]);
         for (std::size_t o = 1; o < orders.size(); ++o) {
           SCOPED_TRACE("order " + std::to_string(o));

@@ -153,14 +153,7 @@ TEST(Checks, DecompositionCheckMatchesTheDefinitions) {
     if (covered != allOf(schema.attributes)) {
       schema.tables.push_back(allOf(schema.attributes) & ~covered);
     }
-    std::vector<std::vector<std::string>> tables;
-    for (const Mask t : schema.tables) tables.push_back(oracle::letters(t));
-    std::vector<NamedDependency> dependencies;
-    for (const MaskFd& fd : schema.fds) {
-      dependencies.push_back(
-          {oracle::letters(fd.left), oracle::letters(fd.right)});
-    }
-    const Schema parsed(tables, dependencies);
+    const Schema parsed = namedSchema(schema);
     SCOPED_TRACE(describe(schema));
     for (const NormalFormName wanted :
          {NormalFormName::k3nf, NormalFormName::kBcnf}) {

@@ -13,6 +13,7 @@
 #include "design/AttributeSet.h"
 #include "design/Chase.h"
 #include "design/Multivalued.h"
+#include "design/Schema.h"
 #include "tests/support/MixedOracle.h"
 #include "tests/support/Oracle.h"
 
@@ -85,6 +86,20 @@ inline std::string describe(const SmallSchema& schema) {
     text += " " + std::to_string(fd.left) + "->" + std::to_string(fd.right);
   }
   return text;
+}
+
+// `small` as the engine's schema, attributes named A, B, ... by their bit.
+// Only the attributes that a table or dependency names are in it: their
+// ids are the bits' only when every attribute is in some table.
+inline Schema namedSchema(const SmallSchema& small) {
+  std::vector<std::vector<std::string>> tables;
+  for (const Mask t : small.tables) tables.push_back(oracle::letters(t));
+  std::vector<NamedDependency> dependencies;
+  for (const MaskFd& fd : small.fds) {
+    dependencies.push_back(
+        {oracle::letters(fd.left), oracle::letters(fd.right)});
+  }
+  return Schema(tables, dependencies);
 }
 
 // Runs `body(schema, random, round)` on `rounds` small schemas drawn from
