@@ -239,7 +239,7 @@ ChaseResult chase(int attributeCount, const std::vector<AttributeSet>& tables,
     if (cells <= kMaxStepNames) {
       steps->initial = initialTableau(attributeCount, tables);
     } else {
-      steps->moves.complete = false;
+      steps->moves.cut();
     }
   }
   // Dependencies with one left side are chased together: the rows are

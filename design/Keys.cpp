@@ -185,7 +185,7 @@ StepList<KeyProof> keyProofs(ClosureIndex& index, const AttributeSet& universe,
     // The closures cost time even when the proof is then too long to keep.
     closures += static_cast<std::size_t>(key.size()) + 1;
     if (closures > kMaxSteps) {
-      proofs.complete = false;
+      proofs.cut();
       break;
     }
     KeyProof proof;

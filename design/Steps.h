@@ -5,26 +5,34 @@
 #define DESIGN_STEPS_H_
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "design/Limits.h"
+#include "design/Stop.h"
 
 namespace fdtools::design {
 
 template <class Step>
 struct StepList {
   std::vector<Step> steps;
-  // False when steps were left out at a limit: then every step after the
+  // Set when steps were left out at a limit: then every step after the
   // first one left out is.
-  bool complete = true;
+  std::optional<Stop> stop;
   std::size_t names = 0;
 
+  bool complete() const { return !stop; }
+  // Leaves out every step from here on.
+  void cut() {
+    stop = Stop{Stop::Search::kSteps, Stop::Limit::kLength, kMaxSteps};
+    stop->of = kMaxStepNames;
+  }
   // `stepNames`: how many attribute names the step holds.
   bool add(Step step, std::size_t stepNames = 1) {
-    if (!complete || steps.size() >= kMaxSteps ||
+    if (stop || steps.size() >= kMaxSteps ||
         names + stepNames > kMaxStepNames) {
-      complete = false;
+      cut();
       return false;
     }
     names += stepNames;

@@ -25,6 +25,8 @@ struct Stop {
     // The normal-form test of a relation over its cover: `count` of `of`
     // dependencies tested.
     kNormalFormTest,
+    // Recording the steps of an answer for a worked solution.
+    kSteps,
   };
   enum class Limit {
     // The search's share of the run's work budget.
@@ -38,6 +40,8 @@ struct Stop {
     kWidth,
     // The keys of a table whose projection stopped: only one was found.
     kUnprojected,
+    // The length of a list: `count` items or `of` attribute names.
+    kLength,
   };
   // What the stop leaves unknown, for a normal form that it left
   // undecided: which attributes are prime; whether a relation not in 3NF

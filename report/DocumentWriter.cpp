@@ -277,9 +277,10 @@ class Writer {
     m.list(text, warnings, false);
   }
 
-  void stepList(const std::vector<std::string>& items, bool complete) {
+  void stepList(const std::vector<std::string>& items,
+                const std::optional<design::Stop>& stop) {
     m.list(text, items, true);
-    if (!complete) m.paragraph(text, stepsLeftOutText(complete));
+    if (stop) m.paragraph(text, stepsLeftOutText(*stop));
   }
 
   void closure(const ClosureAnswer& answer) {
@@ -297,7 +298,7 @@ class Writer {
       for (const design::ClosureStep& step : steps->closure->steps) {
         items.push_back(closureStepText(m, schema.dependencies(), step));
       }
-      stepList(items, steps->closure->complete);
+      stepList(items, steps->closure->stop);
     }
   }
 
@@ -315,7 +316,7 @@ class Writer {
       for (const design::KeyProof& proof : steps->keys->steps) {
         items.push_back(keyProofText(m, proof));
       }
-      stepList(items, steps->keys->complete);
+      stepList(items, steps->keys->stop);
     }
   }
 
@@ -329,7 +330,7 @@ class Writer {
       if (items.empty()) {
         m.paragraph(text, "The dependencies are a minimal cover already.");
       }
-      stepList(items, steps->cover->complete);
+      stepList(items, steps->cover->stop);
     }
     m.paragraph(text, "The cover:");
     m.list(text, dependencies(cover), false);
@@ -417,7 +418,7 @@ class Writer {
         items.push_back(chaseStepText(m, chase.dependencies, step));
       }
       m.paragraph(text, "The chase:");
-      stepList(items, chase.moves.complete);
+      stepList(items, chase.moves.stop);
     }
     if (result.compact) {
       // Listed by row, the changed cells of each row in one item.
@@ -480,7 +481,8 @@ class Writer {
     if (steps != nullptr && steps->synthesis) {
       m.paragraph(text, "From the minimal cover:");
       m.list(text, dependencies(steps->synthesis->cover), false);
-      stepList(synthesisStepTexts(m, answer.method, *steps->synthesis), true);
+      stepList(synthesisStepTexts(m, answer.method, *steps->synthesis),
+               std::nullopt);
     }
     std::vector<std::string> tables;
     for (const AttributeSet& table : answer.tables)

@@ -154,7 +154,7 @@ class Writer {
         json.endObject();
       }
       json.endArray();
-      stepsComplete(steps->closure->complete);
+      stepsComplete(steps->closure->complete());
     }
     json.endObject();
   }
@@ -202,7 +202,7 @@ class Writer {
         json.endObject();
       }
       json.endArray();
-      stepsComplete(steps->keys->complete);
+      stepsComplete(steps->keys->complete());
     }
     json.endObject();
   }
@@ -246,7 +246,7 @@ class Writer {
       json.endObject();
     }
     json.endArray();
-    stepsComplete(steps->cover->complete);
+    stepsComplete(steps->cover->complete());
     json.endObject();
   }
 
@@ -412,7 +412,7 @@ class Writer {
         json.endObject();
       }
       json.endArray();
-      stepsComplete(chase.moves.complete);
+      stepsComplete(chase.moves.complete());
     }
     json.endObject();
   }

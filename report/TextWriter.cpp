@@ -94,11 +94,12 @@ class Writer {
         spell(schema) {}
 
   // "step 0: ..." lines, then a note when some were left out.
-  void stepLines(const std::vector<std::string>& texts, bool complete = true) {
+  void stepLines(const std::vector<std::string>& texts,
+                 const std::optional<design::Stop>& stop = std::nullopt) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
       out << "step " << i << ": " << texts[i] << "\n";
     }
-    if (!complete) out << stepsLeftOutText(complete) << "\n";
+    if (stop) out << stepsLeftOutText(*stop) << "\n";
   }
 
   // "table 2", or the table's own name when the input gave one.
@@ -151,7 +152,7 @@ class Writer {
       for (const design::ClosureStep& step : steps->closure->steps) {
         texts.push_back(closureStepText(spell, schema.dependencies(), step));
       }
-      stepLines(texts, steps->closure->complete);
+      stepLines(texts, steps->closure->stop);
     }
   }
 
@@ -169,7 +170,7 @@ class Writer {
       for (const design::KeyProof& proof : steps->keys->steps) {
         texts.push_back(keyProofText(spell, proof));
       }
-      stepLines(texts, steps->keys->complete);
+      stepLines(texts, steps->keys->stop);
     }
   }
 
@@ -183,7 +184,7 @@ class Writer {
       for (const design::CoverStep& step : steps->cover->steps) {
         texts.push_back(coverStepText(spell, step));
       }
-      stepLines(texts, steps->cover->complete);
+      stepLines(texts, steps->cover->stop);
     }
   }
 
@@ -259,7 +260,7 @@ class Writer {
       for (const design::ChaseStep& step : chase.moves.steps) {
         texts.push_back(chaseStepText(spell, chase.dependencies, step));
       }
-      stepLines(texts, chase.moves.complete);
+      stepLines(texts, chase.moves.stop);
     }
     tableau(result);
   }

@@ -242,11 +242,8 @@ std::string compactTableauText(const design::ChaseResult& result,
          std::to_string(result.changed.size()) + " listed";
 }
 
-std::string stepsLeftOutText(bool complete) {
-  if (complete) return "";
-  return "(the steps stop here: a list of steps ends at " +
-         std::to_string(design::kMaxSteps) + " steps or " +
-         std::to_string(design::kMaxStepNames) + " attribute names)";
+std::string stepsLeftOutText(const design::Stop& stop) {
+  return "(the steps stop here: " + stopText(stop) + ")";
 }
 
 std::string warningText(const design::Warning& warning,
@@ -369,6 +366,9 @@ std::string stopCauseText(const design::Stop& stop) {
     case Search::kNormalFormTest:
       return "the normal-form test stopped by the work budget after " + count +
              " of " + std::to_string(stop.of) + " dependencies";
+    case Search::kSteps:
+      return "a list of steps ends at " + count + " steps or " +
+             std::to_string(stop.of) + " attribute names";
   }
   return "";
 }

@@ -97,8 +97,8 @@ std::vector<std::string> synthesisStepTexts(
 // What a compact tableau (one kept by its changed cells) stands for.
 std::string compactTableauText(const design::ChaseResult& result,
                                std::size_t rows, int columns);
-// Where the steps of a list were cut; "" when `complete`.
-std::string stepsLeftOutText(bool complete);
+// Where the steps of a list were cut, in parentheses.
+std::string stepsLeftOutText(const design::Stop& stop);
 
 // How the input was read, in words: "strict format", "exercise notation,
 // one letter per attribute", "exercise notation, names as words".
