@@ -328,7 +328,7 @@ class Writer {
         items.push_back(coverStepText(m, step));
       }
       if (items.empty()) {
-        m.paragraph(text, "The dependencies are a minimal cover already.");
+        m.paragraph(text, coverAlreadyMinimalText());
       }
       stepList(items, steps->cover->stop);
     }
@@ -495,7 +495,7 @@ class Writer {
         lost.push_back(m.dependency(schema.dependencies()[d]));
       }
     }
-    m.paragraph(text, lost.empty() ? "Every dependency is preserved."
+    m.paragraph(text, lost.empty() ? everyDependencyPreservedText()
                                    : "Lost: " + joined(lost) + ".");
   }
 

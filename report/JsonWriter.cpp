@@ -247,6 +247,8 @@ class Writer {
     }
     json.endArray();
     stepsComplete(steps->cover->complete());
+    // What a worked solution says instead of moves.
+    if (steps->cover->steps.empty()) text(coverAlreadyMinimalText());
     json.endObject();
   }
 
@@ -471,6 +473,7 @@ class Writer {
       json.endObject();
     }
     json.endArray();
+    if (all) text(everyDependencyPreservedText());
     json.endObject();
   }
 

@@ -242,6 +242,14 @@ std::string compactTableauText(const design::ChaseResult& result,
          std::to_string(result.changed.size()) + " listed";
 }
 
+std::string coverAlreadyMinimalText() {
+  return "The dependencies are a minimal cover already.";
+}
+
+std::string everyDependencyPreservedText() {
+  return "Every dependency is preserved.";
+}
+
 std::string stepsLeftOutText(const design::Stop& stop) {
   return "(the steps stop here: " + stopText(stop) + ")";
 }

@@ -97,6 +97,10 @@ std::vector<std::string> synthesisStepTexts(
 // What a compact tableau (one kept by its changed cells) stands for.
 std::string compactTableauText(const design::ChaseResult& result,
                                std::size_t rows, int columns);
+// Said where there is nothing to list: no move makes the dependencies a
+// minimal cover; no dependency is lost.
+std::string coverAlreadyMinimalText();
+std::string everyDependencyPreservedText();
 // Where the steps of a list were cut, in parentheses.
 std::string stepsLeftOutText(const design::Stop& stop);
 

@@ -325,7 +325,7 @@ function drawLossless(report) {
 function drawPreservation(report) {
   const p = report.preservation;
   fill('preserve',
-    el('p', null, p.preserved ? 'Every dependency is preserved.' : 'Some dependencies are lost.'),
+    el('p', null, p.preserved ? p.text : 'Some dependencies are lost.'),
     p.passesComplete === false
       ? el('p', {class: 'muted'}, 'The passes of the later dependencies are too long to show; their verdicts stand.')
       : null,
@@ -375,7 +375,7 @@ const cutShort = (complete) => (complete === false
 const STEP_DRAWERS = {
   keys: (r) => [stepTexts(r.keys.steps), cutShort(r.keys.stepsComplete)],
   cover: (r) => [r.coverSteps.steps.length ? stepTexts(r.coverSteps.steps)
-    : el('p', null, 'The dependencies are a minimal cover already.'), cutShort(r.coverSteps.stepsComplete)],
+    : el('p', null, r.coverSteps.text), cutShort(r.coverSteps.stepsComplete)],
   forms: (r) => {
     const f = r.normalForms;
     const relations = [['Whole schema', f.schema], ...f.tables.map((t, i) => [tableLabel(r, i), t])];

@@ -38,12 +38,17 @@ std::string inputOf(const oracle::SmallSchema& schema) {
   return text;
 }
 
-// Every "text" in the JSON, depth first; a synthesis starts from its cover,
-// which the text output lists as dependencies rather than as a step.
-void collectTexts(const nlohmann::ordered_json& value, std::vector<std::string>& out) {
+// Every "text" of a step, a reason or the input in the JSON, depth first; a
+// synthesis starts from its cover, which the text output lists as
+// dependencies rather than as a step.
+void collectTexts(const nlohmann::ordered_json& value,
+                  std::vector<std::string>& out) {
   if (value.is_object()) {
     if (value.value("rule", "") == "cover") return;
+    // A list's own sentence says what a worked solution shows in its place.
+    const bool list = value.contains("steps") || value.contains("dependencies");
     for (const auto& [key, member] : value.items()) {
+      if (key == "text" && list) continue;
       if (key == "text" && member.is_string()) {
         out.push_back(member.get<std::string>());
       } else {
