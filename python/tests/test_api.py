@@ -168,7 +168,8 @@ def test_steps_and_worked_solutions(root):
     schema = fdtools.read(ADDRESS)
     assert "steps" not in schema.cover()
     cover = schema.cover(steps=True)["coverSteps"]
-    assert cover == {"steps": [], "stepsComplete": True}
+    assert cover == {"steps": [], "stepsComplete": True,
+                     "text": "The dependencies are a minimal cover already."}
     chase = schema.lossless(steps=True)["lossless"]
     assert chase["initial"] == [["b0", "a", "a"], ["a", "b1", "a"]]
     assert chase["steps"] == [{"rule": "equate",
