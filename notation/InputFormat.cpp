@@ -367,6 +367,12 @@ std::vector<ReadingWarning> readingWarnings(const ParsedInput& input,
   return list.finish();
 }
 
+std::string withoutByteOrderMark(const std::string& text, bool& dropped) {
+  static const std::string kMark = "\xEF\xBB\xBF";
+  dropped = text.compare(0, kMark.size(), kMark) == 0;
+  return dropped ? text.substr(kMark.size()) : text;
+}
+
 std::string notTextReason(const std::string& text) {
   if (text.find('\0') != std::string::npos) {
     return "it holds NUL bytes, so it is UTF-16 or a binary file, not text: "

@@ -47,6 +47,8 @@ struct ParsedInput {
   std::vector<std::string> tableNames;
   std::vector<std::string> relationNames;
   bool lettersAsNames = false;
+  // The text began with a UTF-8 byte order mark, which was dropped.
+  bool byteOrderMark = false;
 };
 
 // What in an input that reads without error is most likely a misreading:
@@ -88,6 +90,11 @@ std::vector<ReadingWarning> readingWarnings(const ParsedInput& input,
 // Why `text` cannot be an input at all, or "": NUL bytes (UTF-16, or a
 // binary file) or mostly control bytes.
 std::string notTextReason(const std::string& text);
+
+// `text` without the UTF-8 byte order mark that Notepad and other editors
+// put at its start, which would otherwise begin the first name; `dropped`
+// says whether there was one. fdcheck keeps it: this is fdtools' reading.
+std::string withoutByteOrderMark(const std::string& text, bool& dropped);
 
 struct ParseError {
   // 1-based.

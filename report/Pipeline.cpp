@@ -9,9 +9,17 @@
 namespace fdtools::report {
 namespace {
 
-std::optional<Error> parse(const std::string& text, int which,
+std::optional<Error> parse(const std::string& given, int which,
                            const Request& request,
                            notation::ParsedInput& input) {
+  bool byteOrderMark = false;
+  const std::string text = notation::withoutByteOrderMark(given, byteOrderMark);
+  // Said however the text is read: the readers start from a fresh input.
+  struct Mark {
+    notation::ParsedInput& input;
+    bool dropped;
+    ~Mark() { input.byteOrderMark = dropped; }
+  } mark{input, byteOrderMark};
   const std::string notText = notation::notTextReason(text);
   if (!notText.empty()) {
     return Error{which, 0, "not an input file: " + notText, true};
@@ -300,6 +308,7 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   answers.brief = request.brief;
   answers.exercise = input.exercise;
   answers.lettersAsNames = input.lettersAsNames;
+  answers.byteOrderMark = input.byteOrderMark || other.byteOrderMark;
   answers.tableNames = input.tableNames;
   // Two inputs are compared on their dependencies; the second one's tables
   // play no part.

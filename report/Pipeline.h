@@ -96,6 +96,8 @@ struct Answers {
   // How the (first) input was read.
   bool exercise = false;
   bool lettersAsNames = false;
+  // An input began with a UTF-8 byte order mark, which was dropped.
+  bool byteOrderMark = false;
   design::Schema schema;
   // The tables' own names, in the exercise notation; else empty.
   std::vector<std::string> tableNames;

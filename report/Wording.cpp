@@ -466,9 +466,12 @@ std::string readingWarningText(int input,
 }  // namespace
 
 std::string readingDescription(const Answers& answers) {
-  if (!answers.exercise) return "strict format";
-  return answers.lettersAsNames ? "exercise notation, one letter per attribute"
-                                : "exercise notation, names as words";
+  const std::string notation =
+      !answers.exercise        ? "strict format"
+      : answers.lettersAsNames ? "exercise notation, one letter per attribute"
+                               : "exercise notation, names as words";
+  if (!answers.byteOrderMark) return notation;
+  return notation + ", without the UTF-8 byte order mark it starts with";
 }
 
 std::vector<std::string> readingWarningTexts(

@@ -105,7 +105,8 @@ std::string everyDependencyPreservedText();
 std::string stepsLeftOutText(const design::Stop& stop);
 
 // How the input was read, in words: "strict format", "exercise notation,
-// one letter per attribute", "exercise notation, names as words".
+// one letter per attribute", "exercise notation, names as words", and that
+// a byte order mark was dropped.
 std::string readingDescription(const Answers& answers);
 
 // A warning in words; names spelled by `spell`, separated by commas.
