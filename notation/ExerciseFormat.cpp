@@ -14,6 +14,39 @@ namespace {
 const std::string kRightArrow = "\xe2\x86\x92";      // →
 const std::string kTwoHeadedArrow = "\xe2\x86\xa0";  // ↠, multivalued
 const std::string kEmptySet = "\xe2\x88\x85";        // ∅
+// What editors, word processors and PDFs make of "->": each reads as it.
+const std::string kOtherArrows[] = {
+    "\xe2\x80\x93>",  // –> (en dash)
+    "\xe2\x80\x94>",  // —> (em dash)
+    "\xe2\x88\x92>",  // −> (minus sign)
+    "\xe2\x9f\xb6",   // ⟶
+    "\xe2\x87\x92",   // ⇒
+    "\xe2\x9f\xb9",   // ⟹
+};
+
+// The length of the arrow of kOtherArrows at `line[at]`, or 0.
+std::size_t otherArrowAt(const std::string& line, std::size_t at) {
+  for (const std::string& arrow : kOtherArrows) {
+    if (line.compare(at, arrow.size(), arrow) == 0) return arrow.size();
+  }
+  return 0;
+}
+
+// The first character of `line` from Unicode's arrow blocks (U+2190 to
+// U+21FF, U+27F0 to U+27FF, U+2900 to U+297F, U+2B00 to U+2BFF), or "".
+std::string arrowLikeCharacter(const std::string& line) {
+  for (std::size_t i = 0; i + 2 < line.size(); ++i) {
+    if (static_cast<unsigned char>(line[i]) != 0xe2) continue;
+    const auto second = static_cast<unsigned char>(line[i + 1]);
+    const auto third = static_cast<unsigned char>(line[i + 2]);
+    if ((second == 0x86 && third >= 0x90) || second == 0x87 ||
+        (second == 0x9f && third >= 0xb0) || second == 0xa4 ||
+        second == 0xa5 || (second >= 0xac && second <= 0xaf)) {
+      return line.substr(i, 3);
+    }
+  }
+  return "";
+}
 
 struct Token {
   enum class Kind {
@@ -86,6 +119,9 @@ std::vector<Token> tokenize(const std::string& line) {
     } else if (startsWith(line, i, kRightArrow)) {
       token = {Kind::kArrow, kRightArrow, spaced};
       length = kRightArrow.size();
+    } else if (const std::size_t arrow = otherArrowAt(line, i)) {
+      token = {Kind::kArrow, "->", spaced};
+      length = arrow;
     } else if (startsWith(line, i, kEmptySet)) {
       token = {Kind::kEmptySet, kEmptySet, spaced};
       length = kEmptySet.size();
@@ -96,7 +132,7 @@ std::vector<Token> tokenize(const std::string& line) {
           (isWordByte(static_cast<unsigned char>(line[j])) || line[j] == '#') &&
           !startsWith(line, j, kRightArrow) &&
           !startsWith(line, j, kTwoHeadedArrow) &&
-          !startsWith(line, j, kEmptySet)) {
+          !startsWith(line, j, kEmptySet) && otherArrowAt(line, j) == 0) {
         ++j;
       }
       token = {Kind::kWord, line.substr(i, j - i), spaced};
@@ -355,6 +391,9 @@ bool looksLikeExercise(const std::string& text) {
       text.find(kTwoHeadedArrow) != std::string::npos) {
     return true;
   }
+  for (const std::string& arrow : kOtherArrows) {
+    if (text.find(arrow) != std::string::npos) return true;
+  }
   std::istringstream in(text);
   std::string line;
   while (readLine(in, line)) {
@@ -430,6 +469,14 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
     reader.open = false;
     reader.pendingLeft.clear();
     if (!hasArrow(tokens)) {
+      const std::string arrowLike = arrowLikeCharacter(line);
+      if (!arrowLike.empty()) {
+        return reader.fail(lineNumber, line,
+                           "neither a relation nor a dependency: \"" +
+                               arrowLike +
+                               "\" is not an arrow this notation reads "
+                               "(write ->)");
+      }
       return reader.fail(lineNumber, line,
                          "neither a relation nor a dependency (no arrow)");
     }
