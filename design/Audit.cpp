@@ -21,7 +21,8 @@ std::vector<Warning> Audit::warnings() const {
     result.push_back({Warning::Kind::kUncoveredAttributes, uncovered, {}});
   }
   if (keys_ && keys_->stop) {
-    result.push_back({Warning::Kind::kKeysIncomplete, {}, keys_->stop});
+    result.push_back(
+        {Warning::Kind::kKeysIncomplete, keys_->prime, keys_->stop});
   }
   return result;
 }

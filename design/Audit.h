@@ -34,7 +34,9 @@ struct Warning {
     kNoTables,
     // `attributes` lie in no table.
     kUncoveredAttributes,
-    // The schema's key enumeration stopped (`stop`).
+    // The schema's key enumeration stopped (`stop`); `attributes` are the
+    // prime ones it found, every attribute when the keys listed hold them
+    // all (then the prime attributes are known all the same).
     kKeysIncomplete,
   };
   Kind kind;

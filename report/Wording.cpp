@@ -255,7 +255,7 @@ std::string stepsLeftOutText(const design::Stop& stop) {
 }
 
 std::string warningText(const design::Warning& warning,
-                        const design::Schema& schema,
+                        const design::Schema& schema, bool exercise,
                         std::string (*spell)(const std::string&)) {
   switch (warning.kind) {
     case design::Warning::Kind::kNoTables:
@@ -267,13 +267,27 @@ std::string warningText(const design::Warning& warning,
         if (!names.empty()) names += ',';
         names += spell(name);
       }
+      if (exercise) {
+        return "attributes of the relation in no table: " + names +
+               " (the decomposition leaves them out, so no dependency with "
+               "them on its right side is preserved)";
+      }
       return "attributes in no table: " + names +
              " (never reached by the preservation test; fdcheck counts what "
              "follows from the empty set as reached)";
     }
-    case design::Warning::Kind::kKeysIncomplete:
-      return "key enumeration stopped by " + keyLimitText(*warning.stop) +
+    case design::Warning::Kind::kKeysIncomplete: {
+      const std::string stopped =
+          "key enumeration stopped by " + keyLimitText(*warning.stop);
+      // Every attribute in a key found: the prime attributes are all.
+      if (warning.attributes == schema.allAttributes()) {
+        return stopped +
+               ": the keys listed are not all, but every attribute is in one "
+               "of them, so the prime attributes are";
+      }
+      return stopped +
              ": the keys listed are not all, nor are the prime attributes";
+    }
   }
   return "";
 }
@@ -487,7 +501,8 @@ std::vector<std::string> warningTexts(
     const Answers& answers, std::string (*spell)(const std::string&)) {
   std::vector<std::string> texts = readingWarningTexts(answers, spell);
   for (const design::Warning& warning : answers.warnings) {
-    texts.push_back(warningText(warning, answers.schema, spell));
+    texts.push_back(
+        warningText(warning, answers.schema, answers.exercise, spell));
   }
   for (const PartsWarning& warning : answers.partWarnings) {
     texts.push_back(partsWarningText(warning));

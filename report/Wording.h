@@ -109,9 +109,10 @@ std::string stepsLeftOutText(const design::Stop& stop);
 // a byte order mark was dropped.
 std::string readingDescription(const Answers& answers);
 
-// A warning in words; names spelled by `spell`, separated by commas.
+// A warning in words; names spelled by `spell`, separated by commas. An
+// exercise is told in its own terms, a file of fdcheck in fdcheck's.
 std::string warningText(const design::Warning& warning,
-                        const design::Schema& schema,
+                        const design::Schema& schema, bool exercise,
                         std::string (*spell)(const std::string&));
 
 // The warnings about how the inputs were read, in words.
