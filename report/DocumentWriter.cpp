@@ -417,8 +417,12 @@ class Writer {
       for (const design::ChaseStep& step : chase.moves.steps) {
         items.push_back(chaseStepText(m, chase.dependencies, step));
       }
-      m.paragraph(text, "The chase:");
-      stepList(items, chase.moves.stop);
+      if (items.empty()) {
+        m.paragraph(text, chaseWithoutStepsText());
+      } else {
+        m.paragraph(text, "The chase:");
+        stepList(items, chase.moves.stop);
+      }
     }
     if (result.compact) {
       // Listed by row, the changed cells of each row in one item.

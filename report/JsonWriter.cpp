@@ -415,6 +415,7 @@ class Writer {
       }
       json.endArray();
       stepsComplete(chase.moves.complete());
+      if (chase.moves.steps.empty()) text(chaseWithoutStepsText());
     }
     json.endObject();
   }

@@ -246,6 +246,10 @@ std::string coverAlreadyMinimalText() {
   return "The dependencies are a minimal cover already.";
 }
 
+std::string chaseWithoutStepsText() {
+  return "No dependency applies: the initial tableau is the final one.";
+}
+
 std::string everyDependencyPreservedText() {
   return "Every dependency is preserved.";
 }

@@ -100,6 +100,8 @@ std::string compactTableauText(const design::ChaseResult& result,
 // Said where there is nothing to list: no move makes the dependencies a
 // minimal cover; no dependency is lost.
 std::string coverAlreadyMinimalText();
+// No dependency applies to the initial tableau.
+std::string chaseWithoutStepsText();
 std::string everyDependencyPreservedText();
 // Where the steps of a list were cut, in parentheses.
 std::string stepsLeftOutText(const design::Stop& stop);

@@ -393,7 +393,7 @@ const STEP_DRAWERS = {
     return [el('p', null, 'The initial tableau: one row per table, a where the table has the attribute.'),
       el('div', {class: 'scroll'}, el('table', {class: 'grid', id: 'initialTableau'}, head, ...rows)),
       chase.steps.length ? stepTexts(chase.steps)
-        : el('p', null, 'No dependency applies: the initial tableau is the final one.'),
+        : el('p', null, chase.text),
       cutShort(chase.stepsComplete)];
   },
   preserve: (r) => {
