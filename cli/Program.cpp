@@ -353,6 +353,10 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
         err << "fdtools: warning: " << report::partsWarningText(warning)
             << "\n";
       }
+      // The file cannot say what the tables lose: a BCNF split may.
+      for (const std::string& lost : report::lostInSynthesisTexts(answers)) {
+        err << "fdtools: " << lost << "\n";
+      }
       out << file;
       return finish(out, err, 0);
     }

@@ -501,6 +501,20 @@ std::vector<std::string> readingWarningTexts(
   return texts;
 }
 
+std::vector<std::string> lostInSynthesisTexts(const Answers& answers) {
+  std::vector<std::string> texts;
+  if (!answers.synthesis) return texts;
+  const PlainSpelling spell(answers.schema);
+  const auto& preservation = answers.synthesis->preservation;
+  for (std::size_t d = 0; d < preservation.size(); ++d) {
+    if (preservation[d].preserved) continue;
+    texts.push_back("the decomposition does not preserve dependency " +
+                    std::to_string(d) + ", " +
+                    spell.dependency(answers.schema.dependencies()[d]));
+  }
+  return texts;
+}
+
 std::vector<std::string> warningTexts(
     const Answers& answers, std::string (*spell)(const std::string&)) {
   std::vector<std::string> texts = readingWarningTexts(answers, spell);

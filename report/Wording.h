@@ -131,6 +131,11 @@ std::string keyLimitText(const design::Stop& stop);
 // A warning about parts of the answers, in words.
 std::string partsWarningText(const PartsWarning& warning);
 
+// What a synthesized decomposition does not preserve, a sentence per
+// dependency it loses: "the decomposition does not preserve dependency 2,
+// {Student,Course} -> {Instructor}".
+std::vector<std::string> lostInSynthesisTexts(const Answers& answers);
+
 // Every warning of `answers` in words, those about reading first.
 std::vector<std::string> warningTexts(const Answers& answers,
                                       std::string (*spell)(const std::string&));
