@@ -438,7 +438,19 @@ WrittenInput writeInput(const design::Schema& schema,
     result.text += '\n';
   }
   result.text += '\n';
-  for (const std::string& line : dependencyLines) {
+  for (std::size_t d = 0; d < dependencyLines.size(); ++d) {
+    const std::string& line = dependencyLines[d];
+    // A line read from a file that ends in a lone CR ends with it; written
+    // back, CR and the line break would read as a plain line break, and the
+    // last name would lose its CR.
+    if (!line.empty() && line.back() == '\r') {
+      result.text.clear();
+      result.problem = "dependency " + std::to_string(d) +
+                       ": its last name ends with a carriage return (CR), "
+                       "which a line break after it would swallow; remove "
+                       "the CR from the input";
+      return result;
+    }
     result.text += line;
     result.text += '\n';
   }
