@@ -342,8 +342,10 @@ class Writer {
     return items;
   }
 
+  // `table`: a table of the decomposition, whose dependencies (projected
+  // onto it) are part of the answer; the schema's cover has its section.
   void normalForm(const std::string& label,
-                  const design::NormalFormResult& result) {
+                  const design::NormalFormResult& result, bool table) {
     if (result.undecided) {
       m.paragraph(text, label + " " + m.set(result.attributes) +
                             ": undecided (" +
@@ -363,6 +365,14 @@ class Writer {
       m.paragraph(text, label + " " + m.set(result.attributes) + " is in " +
                             design::formName(result.form) +
                             "; its keys: " + joined(keys) + ".");
+      if (table) {
+        m.paragraph(text, result.cover.empty()
+                              ? std::string("No dependency holds in it but "
+                                            "the trivial ones.")
+                              : "The dependencies that hold in it, as a "
+                                "minimal cover: " +
+                                    joined(dependencies(result.cover)) + ".");
+      }
     }
     std::vector<std::string> items;
     for (const design::Violation& violation : result.violations) {
@@ -383,9 +393,9 @@ class Writer {
 
   void normalForms(const design::NormalForms& forms) {
     m.heading(text, "Normal forms");
-    normalForm("The schema", forms.schema);
+    normalForm("The schema", forms.schema, false);
     for (std::size_t t = 0; t < forms.tables.size(); ++t) {
-      normalForm(tableLabel(t), forms.tables[t]);
+      normalForm(tableLabel(t), forms.tables[t], true);
     }
   }
 
