@@ -13,8 +13,12 @@ the proposed minimal cover of F. Each property is worth one point:
   lossless, preserving, 3NF or BCNF   the tables under F
                                       (fdtools check-decomposition)
 
-An answer that cannot be read gets no points and its error in the last
-column. The CSV has one row per answer, in file name order.
+The answers are read as the fdtools command reads them, in either notation.
+What the grading was warned of (how a line was likely misread, attributes
+in no table) goes in the column "warnings", so that a grade that rests on
+a misreading shows it. An answer that cannot be read gets no points and its
+error in the last column. The CSV has one row per answer, in file name
+order.
 """
 
 import argparse
@@ -29,15 +33,18 @@ COVER = ["equivalent", "single-right-side", "no-extraneous-attribute",
 
 
 def grade(exercise, path, form):
+    """The points of each property, and the warnings of the grading."""
     answer = fdtools.read_file(path)
-    cover = fdtools.check_cover(exercise, answer)["checkCover"]
-    failed = {f["property"] for f in cover["failures"]}
+    cover = fdtools.check_cover(exercise, answer)
+    failed = {f["property"] for f in cover["checkCover"]["failures"]}
     # The answer's tables, judged under the exercise's own dependencies.
     decomposition = fdtools.Schema(tables=answer.tables,
                                    dependencies=exercise.dependencies)
     check = fdtools.check_decomposition(decomposition, form)
     failed |= {f["property"] for f in check["checkDecomposition"]["failures"]}
-    return {p: int(p not in failed) for p in COVER + ["lossless", "preserving", form]}
+    warnings = list(dict.fromkeys(cover.warnings + check.warnings))
+    points = {p: int(p not in failed) for p in COVER + ["lossless", "preserving", form]}
+    return points, warnings
 
 
 def main(argv):
@@ -51,16 +58,16 @@ def main(argv):
     columns = COVER + ["lossless", "preserving", args.form]
     with open(args.csv, "w", newline="") as out:
         writer = csv.writer(out)
-        writer.writerow(["answer"] + columns + ["points", "error"])
+        writer.writerow(["answer"] + columns + ["points", "warnings", "error"])
         for path in sorted(Path(args.answers).iterdir()):
             if not path.is_file():
                 continue
             try:
-                points = grade(exercise, path, args.form)
+                points, warnings = grade(exercise, path, args.form)
                 row = [points[c] for c in columns]
-                writer.writerow([path.name] + row + [sum(row), ""])
+                writer.writerow([path.name] + row + [sum(row), "; ".join(warnings), ""])
             except (fdtools.InputError, ValueError) as error:
-                writer.writerow([path.name] + [0] * len(columns) + [0, str(error)])
+                writer.writerow([path.name] + [0] * len(columns) + [0, "", str(error)])
     return 0
 
 

@@ -12,9 +12,11 @@ def test_grades(root, tmp_path):
                     str(root / "python" / "tests" / "answers"), str(out)],
                    check=True)
     rows = {row["answer"]: row for row in csv.DictReader(out.open())}
-    assert list(rows) == ["alice.txt", "bob.txt", "carol.txt", "dave.txt"]
-    # Alice: the synthesis and a minimal cover.
+    assert list(rows) == ["alice.txt", "bob.txt", "carol.txt", "dave.txt",
+                          "erin.txt"]
+    # Alice: the synthesis and a minimal cover, read without a warning.
     assert rows["alice.txt"]["points"] == "7"
+    assert rows["alice.txt"]["warnings"] == ""
     # Bob: a cover with a two-attribute right side, an extraneous Title and
     # the redundant Student->Faculty; a table that breaks 3NF.
     bob = rows["bob.txt"]
@@ -28,3 +30,8 @@ def test_grades(root, tmp_path):
     # Dave: a line without an arrow.
     assert rows["dave.txt"]["points"] == "0"
     assert "line 3" in rows["dave.txt"]["error"]
+    # Erin: Alice's answer, but a dependency after a second empty line,
+    # which is not read: the grade shows the warning that explains it.
+    erin = rows["erin.txt"]
+    assert erin["points"] == "7"
+    assert "second file, line 13: ignored, though it holds" in erin["warnings"]
