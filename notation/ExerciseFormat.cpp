@@ -298,23 +298,32 @@ class Reader {
     return words;
   }
 
-  // Dependencies from `tokens`; in a set, line ends separate too.
+  // Dependencies from `tokens`; in a set, line ends separate too. Inside
+  // braces a comma separates names; outside, it ends a piece, and after a
+  // side in braces it ends the dependency: {A,B} -> {C}, {C,D} -> {A}.
   bool dependencies(const std::vector<Token>& tokens, const std::string& line,
                     int lineNumber) {
     std::size_t start = 0;
+    int depth = 0;
     for (std::size_t i = 0; i <= tokens.size(); ++i) {
       const bool end = i == tokens.size();
-      if (!end && tokens[i].kind != Kind::kComma &&
-          tokens[i].kind != Kind::kSemicolon) {
+      if (!end) {
+        const Kind kind = tokens[i].kind;
         // Parentheses and "=" belong to relations, never to a dependency.
-        if (tokens[i].kind == Kind::kOther || tokens[i].kind == Kind::kOpen ||
-            tokens[i].kind == Kind::kClose || tokens[i].kind == Kind::kEquals) {
+        if (kind == Kind::kOther || kind == Kind::kOpen ||
+            kind == Kind::kClose || kind == Kind::kEquals) {
           return fail(lineNumber, line,
                       "unexpected \"" + tokens[i].text + "\"");
         }
-        continue;
+        if (kind == Kind::kBraceOpen) ++depth;
+        if (kind == Kind::kBraceClose && depth > 0) --depth;
+        if (depth > 0 || (kind != Kind::kComma && kind != Kind::kSemicolon)) {
+          continue;
+        }
       }
       if (!piece(tokens, start, i, line, lineNumber)) return false;
+      // A right side in braces is whole: what follows is not more of it.
+      if (i > start && tokens[i - 1].kind == Kind::kBraceClose) open = false;
       if (!end && tokens[i].kind == Kind::kSemicolon) open = false;
       start = i + 1;
     }
