@@ -405,12 +405,24 @@ bool looksLikeExercise(const std::string& text) {
   }
   std::istringstream in(text);
   std::string line;
+  bool first = true;
+  bool arrowsOnly = true;
+  int lines = 0;
   while (readLine(in, line)) {
     const std::vector<Token> tokens = tokenize(withoutComment(line));
+    // The strict format writes dependencies alone after an empty first
+    // line; without it, its reading would make each line a table.
+    if (first && line.find_first_not_of(' ') == std::string::npos) {
+      return false;
+    }
+    first = false;
     if (tokens.empty()) continue;
-    return startsRelation(tokens);
+    if (lines == 0 && startsRelation(tokens)) return true;
+    arrowsOnly = arrowsOnly && hasArrow(tokens);
+    ++lines;
   }
-  return false;
+  // Every line a dependency, as students and graders type a cover.
+  return lines > 0 && arrowsOnly;
 }
 
 bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,

@@ -41,7 +41,10 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
                    ParseError& error);
 
 // Whether `text` is in the exercise notation: its first line that is not a
-// comment is Name(...), Name = ... or F = {, or it holds the arrow U+2192.
+// comment is Name(...), Name = ... or F = {, it holds the arrow U+2192 (or
+// another arrow that only the exercise notation reads), or every line is a
+// dependency and the first is not empty (the strict format puts an empty
+// line before dependencies alone).
 bool looksLikeExercise(const std::string& text);
 
 // `schema` in the exercise notation: R with every attribute, each table

@@ -158,7 +158,13 @@ TEST(ExerciseFormat, DetectsItsNotation) {
        "B\n",
        true},
       {"A,B\n\nA->B\n", false},
-      {"AB->C\n", false},
+      // Dependencies alone, every line with an arrow: a list of them.
+      {"AB->C\n", true},
+      {"AB -> C\n# a comment\nC -> D\n", true},
+      // The strict format's dependencies alone follow an empty line.
+      {"\nAB->C\n", false},
+      {"  \nAB->C\n", false},
+      {"AB->C\nA,B\n", false},
       {"", false},
   };
   for (const auto& [text, exercise] : cases) {
