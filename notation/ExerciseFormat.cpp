@@ -475,6 +475,11 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
     }
     if (startsRelation(tokens) && !hasArrow(tokens)) {
       for (std::size_t at = 0; at < tokens.size();) {
+        // Relations listed on one line: R1(A,B), R2(B,C).
+        if (at > 0 && (tokens[at].kind == Kind::kComma ||
+                       tokens[at].kind == Kind::kSemicolon)) {
+          if (++at == tokens.size()) break;
+        }
         if (!startsRelation({tokens.begin() + at, tokens.end()})) {
           return reader.fail(lineNumber, line,
                              "expected a relation Name(...) or Name = ...");
