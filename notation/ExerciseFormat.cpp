@@ -554,14 +554,36 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
   input = ParsedInput();
   input.exercise = true;
   input.lettersAsNames = letterNames;
+  // R1(...), R2(...) with no R before them: a decomposition as students
+  // hand it in, whose relation is the union of its tables.
+  const auto numberedAlike = [&] {
+    if (reader.relations.size() < 2) return false;
+    std::string prefix;
+    for (const Relation& relation : reader.relations) {
+      const std::size_t digits = relation.name.find_last_not_of("0123456789");
+      if (digits == std::string::npos || digits + 1 == relation.name.size()) {
+        return false;
+      }
+      const std::string stem = relation.name.substr(0, digits + 1);
+      if (&relation != &reader.relations.front() && stem != prefix) {
+        return false;
+      }
+      prefix = stem;
+    }
+    return true;
+  };
+  const bool unionOfTables = numberedAlike();
+  if (unionOfTables) {
+    input.relationIsUnionLine = reader.relations.front().lineNumber;
+  }
   std::set<std::string> inRelation;
-  if (!reader.relations.empty()) {
+  if (!reader.relations.empty() && !unionOfTables) {
     input.relationNames = names(reader.relations.front().words);
     inRelation.insert(input.relationNames.begin(), input.relationNames.end());
   }
   const auto check = [&](const std::vector<std::string>& list, int at,
                          const std::string& where) {
-    if (reader.relations.empty()) return true;
+    if (reader.relations.empty() || unionOfTables) return true;
     for (const std::string& name : list) {
       if (!inRelation.count(name)) {
         error = {at, "",
@@ -574,7 +596,8 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
   };
   // The relation alone is its own one table; with others, they are the
   // decomposition.
-  const std::size_t first = reader.relations.size() > 1 ? 1 : 0;
+  const std::size_t first =
+      reader.relations.size() > 1 && !unionOfTables ? 1 : 0;
   for (std::size_t r = first; r < reader.relations.size(); ++r) {
     const Relation& relation = reader.relations[r];
     input.tables.push_back(names(relation.words));

@@ -352,6 +352,10 @@ std::vector<ReadingWarning> readingWarnings(const ParsedInput& input,
   for (const int lineNumber : input.ignoredArrowLines) {
     list.add({ReadingWarning::Kind::kIgnoredLine, lineNumber, {}, "->"});
   }
+  if (input.relationIsUnionLine > 0) {
+    list.add({ReadingWarning::Kind::kRelationIsTheUnion,
+              input.relationIsUnionLine, input.tableNames.front(), {}});
+  }
   if (schema.tables().size() > 1) {
     const design::AttributeSet all = schema.allAttributes();
     for (std::size_t t = 0; t < schema.tables().size(); ++t) {

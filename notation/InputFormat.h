@@ -49,6 +49,10 @@ struct ParsedInput {
   bool lettersAsNames = false;
   // The text began with a UTF-8 byte order mark, which was dropped.
   bool byteOrderMark = false;
+  // In the exercise notation, the line of the first relation when it is
+  // numbered like those after it (R1(...), R2(...)): then it is a table too,
+  // and the relation is the union of the tables. 0 otherwise.
+  int relationIsUnionLine = 0;
 };
 
 // What in an input that reads without error is most likely a misreading:
@@ -69,6 +73,9 @@ struct ReadingWarning {
     kIgnoredLine,
     // Table `table` holds every attribute beside other tables.
     kTableIsTheRelation,
+    // The first relation, `name`, is numbered like those after it: it was
+    // read as a table, and the relation as the union of the tables.
+    kRelationIsTheUnion,
     // `count` more of the kinds above, not listed one by one.
     kMore,
     // Not a kind: how many there are.

@@ -472,6 +472,11 @@ std::string readingWarningText(int input,
       return where + "table " + std::to_string(warning.table) +
              " holds every attribute beside other tables: is this the "
              "relation itself? List only the tables of the decomposition";
+    case Kind::kRelationIsTheUnion:
+      return where + name +
+             " is numbered like the relations after it, so it is read as one "
+             "of the tables, not as the relation: the relation is the union "
+             "of the tables";
     case Kind::kMore:
       return std::to_string(warning.count) +
              " more lines like the ones warned about above";
