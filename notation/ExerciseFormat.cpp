@@ -395,6 +395,30 @@ bool startsRelation(const std::vector<Token>& tokens) {
 
 }  // namespace
 
+std::optional<std::vector<std::string>> exerciseNames(const std::string& text,
+                                                      bool lettersAsNames) {
+  std::vector<std::string> names;
+  for (const Token& token : tokenize(text)) {
+    switch (token.kind) {
+      case Kind::kWord: {
+        const std::vector<std::string> more =
+            lettersAsNames ? letters(token.text)
+                           : std::vector<std::string>{token.text};
+        names.insert(names.end(), more.begin(), more.end());
+        break;
+      }
+      case Kind::kComma:
+      case Kind::kBraceOpen:
+      case Kind::kBraceClose:
+      case Kind::kEmptySet:
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return names;
+}
+
 bool looksLikeExercise(const std::string& text) {
   if (text.find(kRightArrow) != std::string::npos ||
       text.find(kTwoHeadedArrow) != std::string::npos) {

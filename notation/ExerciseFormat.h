@@ -24,6 +24,7 @@
 #ifndef NOTATION_EXERCISEFORMAT_H_
 #define NOTATION_EXERCISEFORMAT_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
 // dependency and the first is not empty (the strict format puts an empty
 // line before dependencies alone).
 bool looksLikeExercise(const std::string& text);
+
+// The names of a list written as a side in the exercise notation (`AB`,
+// `A, B`, `{A, B}`), letters split when `lettersAsNames`; nullopt when it
+// holds anything else.
+std::optional<std::vector<std::string>> exerciseNames(const std::string& text,
+                                                      bool lettersAsNames);
 
 // `schema` in the exercise notation: R with every attribute, each table
 // under its name in `tableNames` (else R1, R2, ...), one dependency a line;

@@ -7,8 +7,8 @@ const std::vector<CommandInfo>& commands() {
       {Command::kReport, "report",
        "all of keys, cover, normal-forms, lossless, preserve, in that order"},
       {Command::kClosure, "closure",
-       "the closure of ATTRIBUTES (one argument, names split like a table "
-       "line)"},
+       "the closure of ATTRIBUTES (one argument, names as the input writes "
+       "them: A,B in the strict format, AB or {A, B} in an exercise)"},
       {Command::kKeys, "keys", "every candidate key, and the prime attributes"},
       {Command::kCover, "cover", "a minimal cover"},
       {Command::kNormalForms, "normal-forms",

@@ -40,11 +40,26 @@ std::optional<Error> parse(const std::string& given, int which,
                "no \"->\" in dependency line: " + parseError.line};
 }
 
+// The names of `attributes`, read in the notation the input was read in.
 std::optional<Error> closureStart(const design::Schema& schema,
                                   const std::string& attributes,
+                                  const Answers& answers,
                                   design::AttributeSet& start) {
   start = design::AttributeSet(schema.attributeCount());
-  for (const std::string& name : split(trimmed(attributes), ',')) {
+  std::vector<std::string> names;
+  if (answers.exercise) {
+    std::optional<std::vector<std::string>> read =
+        notation::exerciseNames(attributes, answers.lettersAsNames);
+    if (!read) {
+      return Error{0, 0,
+                   "cannot read the attributes " + attributes +
+                       ": write them as in the exercise (AB, A B or {A, B})"};
+    }
+    names = std::move(*read);
+  } else {
+    names = split(trimmed(attributes), ',');
+  }
+  for (const std::string& name : names) {
     const int id = schema.idOf(name);
     if (id < 0) return Error{0, 0, "attribute not in the schema: " + name};
     start.insert(id);
@@ -114,7 +129,8 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
     switch (part) {
       case Command::kClosure: {
         ClosureAnswer closure;
-        if (auto error = closureStart(schema, request.attributes, closure.of)) {
+        if (auto error = closureStart(schema, request.attributes, answers,
+                                      closure.of)) {
           return error;
         }
         if (schema.hasMultivalued()) {
