@@ -152,7 +152,8 @@ const std::vector<OptionInfo>& options() {
        Kind::kText,
        {Command::kClosure},
        {},
-       "Names separated by commas, as on a table line",
+       "Names as the input writes them: separated by commas as on a table "
+       "line, or as a side of a dependency in the exercise notation",
        "ATTRIBUTES"},
   };
   return all;
