@@ -40,8 +40,8 @@ std::string arrowLikeCharacter(const std::string& line) {
     const auto second = static_cast<unsigned char>(line[i + 1]);
     const auto third = static_cast<unsigned char>(line[i + 2]);
     if ((second == 0x86 && third >= 0x90) || second == 0x87 ||
-        (second == 0x9f && third >= 0xb0) || second == 0xa4 ||
-        second == 0xa5 || (second >= 0xac && second <= 0xaf)) {
+        (second == 0x9f && third >= 0xb0) || second == 0xa4 || second == 0xa5 ||
+        (second >= 0xac && second <= 0xaf)) {
       return line.substr(i, 3);
     }
   }

@@ -354,7 +354,9 @@ std::vector<ReadingWarning> readingWarnings(const ParsedInput& input,
   }
   if (input.relationIsUnionLine > 0) {
     list.add({ReadingWarning::Kind::kRelationIsTheUnion,
-              input.relationIsUnionLine, input.tableNames.front(), {}});
+              input.relationIsUnionLine,
+              input.tableNames.front(),
+              {}});
   }
   if (schema.tables().size() > 1) {
     const design::AttributeSet all = schema.allAttributes();

@@ -129,8 +129,8 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
     switch (part) {
       case Command::kClosure: {
         ClosureAnswer closure;
-        if (auto error = closureStart(schema, request.attributes, answers,
-                                      closure.of)) {
+        if (auto error =
+                closureStart(schema, request.attributes, answers, closure.of)) {
           return error;
         }
         if (schema.hasMultivalued()) {
