@@ -151,7 +151,10 @@ def test_exercise_notation():
     assert keys["keys"]["keys"] == [frozenset({"A", "B"})]
     assert fdtools.read("AB -> C\n", notation="exercise", names="words").attributes == \
         ["AB", "C"]
-    assert fdtools.read("AB -> C\n").attributes == ["AB -> C"]
+    # Dependencies alone are a list of them, not a table named by its line;
+    # the strict format still reads the line as a table when asked to.
+    assert fdtools.read("AB -> C\n").attributes == ["A", "B", "C"]
+    assert fdtools.read("AB -> C\n", notation="strict").attributes == ["AB -> C"]
     strict = schema.convert()["convert"]
     assert strict["to"] == "strict"
     assert fdtools.read(strict["text"]).keys()["keys"] == keys["keys"]
