@@ -82,12 +82,8 @@ const char kHelpFooter[] =
 const char* firstWord(int argc, const char* const argv[]) {
   // The options that take the next argument as their value.
   const auto takesValue = [](const std::string& arg) {
-    using Kind = report::OptionInfo::Kind;
     for (const report::OptionInfo& info : report::options()) {
-      const bool asFlags =
-          !info.choices.empty() && info.choices.front().flag != nullptr;
-      if ((info.kind == Kind::kInteger || info.kind == Kind::kChoice) &&
-          !asFlags && arg == std::string("--") + info.name) {
+      if (info.takesValue() && arg == std::string("--") + info.name) {
         return true;
       }
     }
@@ -140,7 +136,7 @@ void addOption(CLI::App& app, const report::OptionInfo& info,
          &info});
     return;
   }
-  if (!info.choices.empty() && info.choices.front().flag != nullptr) {
+  if (info.offeredAsFlags()) {
     std::vector<CLI::Option*> flags;
     for (const report::OptionInfo::Choice& choice : info.choices) {
       flags.push_back(app.add_flag(std::string("--") + choice.flag)
@@ -156,14 +152,7 @@ void addOption(CLI::App& app, const report::OptionInfo& info,
     return;
   }
   std::string typeName = info.typeName;
-  if (info.kind == Kind::kChoice) {
-    typeName += ":{";
-    for (const report::OptionInfo::Choice& choice : info.choices) {
-      if (typeName.back() != '{') typeName += ',';
-      typeName += choice.value;
-    }
-    typeName += '}';
-  }
+  if (info.kind == Kind::kChoice) typeName += ":" + info.choiceList();
   offered.push_back(
       {app.add_option(std::string("--") + info.name, value, info.help)
            ->type_name(typeName),

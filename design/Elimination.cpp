@@ -115,13 +115,12 @@ std::optional<std::vector<Dependency>> eliminateOutside(
   // What it may do in all; what it did is spent from `budget` however it
   // ends.
   const std::uint64_t workLimit = budget.left;
-  std::uint64_t done = 0;
-  std::uint64_t* work = &done;
+  std::uint64_t work = 0;
   struct Spend {
     WorkBudget& budget;
-    const std::uint64_t& done;
-    ~Spend() { budget.spend(done); }
-  } spend{budget, done};
+    const std::uint64_t& work;
+    ~Spend() { budget.spend(work); }
+  } spend{budget, work};
   std::vector<int> local(static_cast<std::size_t>(attributeCount), -1);
   std::vector<int> global;
   const auto localOf = [&](int a) {
@@ -157,9 +156,9 @@ std::optional<std::vector<Dependency>> eliminateOutside(
     if (!part.contains(global[b])) outside.push_back(b);
   }
   const auto over = [&] {
-    *work += clauses.work;
+    work += clauses.work;
     clauses.work = 0;
-    return *work > workLimit;
+    return work > workLimit;
   };
   // The attribute with the fewest resolvents goes first: attributes on one
   // side only go for nothing, and the costly ones wait until the others
@@ -175,12 +174,12 @@ std::optional<std::vector<Dependency>> eliminateOutside(
         best = i;
       }
     }
-    *work += outside.size();
-    if (*work > workLimit) return std::nullopt;
+    work += outside.size();
+    if (work > workLimit) return std::nullopt;
     const int b = outside[best];
     outside[best] = outside.back();
     outside.pop_back();
-    if (!clauses.eliminate(b, workLimit - *work)) return std::nullopt;
+    if (!clauses.eliminate(b, workLimit - work)) return std::nullopt;
   }
   if (over()) return std::nullopt;
   std::vector<Dependency> result;

@@ -9,17 +9,9 @@
 namespace fdtools::report {
 namespace {
 
-std::optional<Error> parse(const std::string& given, int which,
-                           const Request& request,
-                           notation::ParsedInput& input) {
-  bool byteOrderMark = false;
-  const std::string text = notation::withoutByteOrderMark(given, byteOrderMark);
-  // Said however the text is read: the readers start from a fresh input.
-  struct Mark {
-    notation::ParsedInput& input;
-    bool dropped;
-    ~Mark() { input.byteOrderMark = dropped; }
-  } mark{input, byteOrderMark};
+std::optional<Error> readText(const std::string& text, int which,
+                              const Request& request,
+                              notation::ParsedInput& input) {
   const std::string notText = notation::notTextReason(text);
   if (!notText.empty()) {
     return Error{which, 0, "not an input file: " + notText, true};
@@ -38,6 +30,19 @@ std::optional<Error> parse(const std::string& given, int which,
   if (notation::parseInput(text, input, parseError)) return std::nullopt;
   return Error{which, parseError.lineNumber,
                "no \"->\" in dependency line: " + parseError.line};
+}
+
+// `text` read into `input`, without the byte order mark it may start with.
+std::optional<Error> parse(const std::string& text, int which,
+                           const Request& request,
+                           notation::ParsedInput& input) {
+  bool byteOrderMark = false;
+  std::optional<Error> error =
+      readText(notation::withoutByteOrderMark(text, byteOrderMark), which,
+               request, input);
+  // After reading: the readers start from a fresh input.
+  input.byteOrderMark = byteOrderMark;
+  return error;
 }
 
 // The names of `attributes`, read in the notation the input was read in.

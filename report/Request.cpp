@@ -17,16 +17,6 @@ const OptionInfo* optionNamed(const std::string& name) {
   return nullptr;
 }
 
-// "{auto,strict,exercise}".
-std::string choiceList(const OptionInfo& option) {
-  std::string text = "{";
-  for (const OptionInfo::Choice& choice : option.choices) {
-    if (text.size() > 1) text += ',';
-    text += choice.value;
-  }
-  return text + "}";
-}
-
 // The commands that have steps, in words.
 std::string commandsWithSteps() {
   std::vector<std::string> names;
@@ -78,7 +68,7 @@ std::string valueProblem(const OptionInfo& option, const std::string& value) {
       for (const OptionInfo::Choice& choice : option.choices) {
         if (value == choice.value) return "";
       }
-      return spelled + ": " + value + " not in " + choiceList(option);
+      return spelled + ": " + value + " not in " + option.choiceList();
     case Kind::kText:
       return "";
   }
@@ -159,6 +149,15 @@ const std::vector<OptionInfo>& options() {
   return all;
 }
 
+std::string OptionInfo::choiceList() const {
+  std::string text = "{";
+  for (const Choice& choice : choices) {
+    if (text.size() > 1) text += ',';
+    text += choice.value;
+  }
+  return text + "}";
+}
+
 bool takesOption(const OptionInfo& option, Command command) {
   if (option.commands.empty()) return true;
   for (const Command c : option.commands) {
@@ -197,7 +196,7 @@ RequestOutcome makeRequest(const std::string& commandName,
     }
     if (const std::string* earlier = given.find(option->name)) {
       // A choice given by two of its flags: the flags exclude each other.
-      if (*earlier != value && spelled != std::string("--") + name) {
+      if (*earlier != value && option->offeredAsFlags()) {
         return refuse(optionSpelling(*option, *earlier) + " excludes " +
                       spelled);
       }

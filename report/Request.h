@@ -79,6 +79,18 @@ struct OptionInfo {
   // For the command line's help.
   const char* help = nullptr;
   const char* typeName = nullptr;
+
+  // A choice offered on the command line as a flag per value.
+  bool offeredAsFlags() const {
+    return !choices.empty() && choices.front().flag != nullptr;
+  }
+  // Given on the command line as --name VALUE.
+  bool takesValue() const {
+    return (kind == Kind::kInteger || kind == Kind::kChoice) &&
+           !offeredAsFlags();
+  }
+  // The values of a choice: "{auto,strict,exercise}".
+  std::string choiceList() const;
 };
 
 const std::vector<OptionInfo>& options();

@@ -296,42 +296,40 @@ std::string warningText(const design::Warning& warning,
   return "";
 }
 
+namespace {
+
+const char* partName(AnswerPart part) {
+  switch (part) {
+    case AnswerPart::kKeys:
+      return "keys";
+    case AnswerPart::kCover:
+      return "cover";
+    case AnswerPart::kPreservation:
+      return "preservation";
+    case AnswerPart::k3nfSynthesis:
+      return "3NF synthesis";
+    case AnswerPart::kBcnfDecomposition:
+      return "BCNF decomposition";
+    case AnswerPart::kSynthesisPreservation:
+      return "the preservation of the result";
+    case AnswerPart::kEquivalence:
+      return "equivalence";
+    case AnswerPart::kCheckCover:
+      return "check-cover";
+    case AnswerPart::kClosure:
+      return "the closure";
+    case AnswerPart::kChase:
+      return "the chase";
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string partsWarningText(const PartsWarning& warning) {
   std::vector<std::string> names;
-  for (const AnswerPart part : warning.parts) {
-    switch (part) {
-      case AnswerPart::kKeys:
-        names.emplace_back("keys");
-        break;
-      case AnswerPart::kCover:
-        names.emplace_back("cover");
-        break;
-      case AnswerPart::kPreservation:
-        names.emplace_back("preservation");
-        break;
-      case AnswerPart::k3nfSynthesis:
-        names.emplace_back("3NF synthesis");
-        break;
-      case AnswerPart::kBcnfDecomposition:
-        names.emplace_back("BCNF decomposition");
-        break;
-      case AnswerPart::kSynthesisPreservation:
-        names.emplace_back("the preservation of the result");
-        break;
-      case AnswerPart::kEquivalence:
-        names.emplace_back("equivalence");
-        break;
-      case AnswerPart::kCheckCover:
-        names.emplace_back("check-cover");
-        break;
-      case AnswerPart::kClosure:
-        names.emplace_back("the closure");
-        break;
-      case AnswerPart::kChase:
-        names.emplace_back("the chase");
-        break;
-    }
-  }
+  for (const AnswerPart part : warning.parts)
+    names.emplace_back(partName(part));
   switch (warning.kind) {
     case PartsWarning::Kind::kFunctionalOnly:
       return "multivalued dependencies (->>) are not used by " +

@@ -7,9 +7,9 @@ import fdtools
 
 
 def test_each_case_has_the_outcome_of_the_command_and_the_page(root):
-    spec = json.loads((root / "tests/options/cases.json").read_text())
-    schema = fdtools.read(spec["input"])
-    for case in spec["cases"]:
+    table = json.loads((root / "tests/options/cases.json").read_text())
+    schema = fdtools.read(table["input"])
+    for case in table["cases"]:
         keywords = {name.replace("-", "_"): value
                     for name, value in case["options"].items()}
         second = schema if case.get("second") else None

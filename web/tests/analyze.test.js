@@ -136,10 +136,10 @@ test('two-file commands and closure give the native JSON', async () => {
 
 test('the option cases shared with the command and Python', async () => {
   const engine = await createFdtools();
-  const spec = JSON.parse(fs.readFileSync(process.env.FDTOOLS_OPTION_CASES, 'utf8'));
-  for (const c of spec.cases) {
-    const options = {...c.options, ...(c.second ? {second: spec.input} : {})};
-    const answer = JSON.parse(engine.analyze(c.command, spec.input, JSON.stringify(options)));
+  const table = JSON.parse(fs.readFileSync(process.env.FDTOOLS_OPTION_CASES, 'utf8'));
+  for (const c of table.cases) {
+    const options = {...c.options, ...(c.second ? {second: table.input} : {})};
+    const answer = JSON.parse(engine.analyze(c.command, table.input, JSON.stringify(options)));
     assert.strictEqual(answer.error === undefined ? 'ok' : answer.error, c.outcome, JSON.stringify(c));
   }
 });

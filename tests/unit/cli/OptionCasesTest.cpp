@@ -38,7 +38,7 @@ void addWords(const nlohmann::json& options, std::vector<std::string>& words,
     if (option.kind == OptionInfo::Kind::kText) {
       trailing.push_back(text);
     } else if (option.kind == OptionInfo::Kind::kFlag ||
-               spelled != "--" + name) {
+               option.offeredAsFlags()) {
       ASSERT_EQ(text == "true" || option.kind != OptionInfo::Kind::kFlag, true);
       words.push_back(spelled);
     } else {
