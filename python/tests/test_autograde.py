@@ -13,7 +13,7 @@ def test_grades(root, tmp_path):
                    check=True)
     rows = {row["answer"]: row for row in csv.DictReader(out.open())}
     assert list(rows) == ["alice.txt", "bob.txt", "carol.txt", "dave.txt",
-                          "erin.txt"]
+                          "erin.txt", "frank.txt"]
     # Alice: the synthesis and a minimal cover, read without a warning.
     assert rows["alice.txt"]["points"] == "7"
     assert rows["alice.txt"]["warnings"] == ""
@@ -35,3 +35,9 @@ def test_grades(root, tmp_path):
     erin = rows["erin.txt"]
     assert erin["points"] == "7"
     assert "second file, line 13: ignored, though it holds" in erin["warnings"]
+    # Frank: Alice's answer as a student pastes it from a word processor:
+    # a byte order mark, CR LF, en-dash arrows and no relation line. Right,
+    # so full points, with the reading of the relation said.
+    frank = rows["frank.txt"]
+    assert frank["points"] == "7", frank
+    assert "the relation is the union of the tables" in frank["warnings"]
