@@ -59,6 +59,18 @@ const StepList<CoverStep>& Audit::coverSteps() {
 }
 
 const KeySet& Audit::keys() {
+  if (!keys_ && schema_.hasMultivalued() && !schema_.dependencies().empty()) {
+    // MVDs and FDs together imply FDs that neither implies alone (A ->> B
+    // and C -> B give A -> B), which can make keys smaller. The analysis of
+    // the schema under both finds them, so the keys are the ones its normal
+    // form is decided with. It is bounded in width and work; past that the
+    // keys come from the FDs alone, and the answers say so.
+    const NormalFormResult& form = mixedSchemaForm();
+    if (!form.undecided) {
+      keys_ = form.keys;
+      keysUnderMultivalued_ = true;
+    }
+  }
   if (!keys_) {
     BudgetShare share(searchBudget, kKeyWorkBudget);
     keys_ = findKeys(schema_.attributeCount(), schema_.allAttributes(), cover(),

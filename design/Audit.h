@@ -74,7 +74,11 @@ class Audit {
   ClosureIndex& index();
   AttributeSet closure(const AttributeSet& start);
   const std::vector<Dependency>& cover();
+  // The keys under every dependency given, FDs and MVDs together, where
+  // the schema is narrow enough to analyse under the MVDs; else under the
+  // FDs alone. Which of the two, after keys() was asked:
   const KeySet& keys();
+  bool keysUnderMultivalued() const { return keysUnderMultivalued_; }
   // Implication under the FDs and MVDs together.
   const MixedImplication& mixed();
   // The schema's own form and each table's; with MVDs, up to 4NF.
@@ -102,6 +106,7 @@ class Audit {
   WorkBudget searchBudget{kRunWorkBudget};
   std::optional<std::vector<Dependency>> cover_;
   std::optional<KeySet> keys_;
+  bool keysUnderMultivalued_ = false;
   std::optional<std::vector<NormalFormResult>> tableForms_;
   std::optional<ChaseResult> lossless_;
   std::optional<std::vector<DependencyPreservation>> preservation_;

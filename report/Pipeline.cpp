@@ -153,7 +153,9 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
       }
       case Command::kKeys:
         answers.keys = audit.keys();
-        if (steps != nullptr) {
+        // The proofs are closures under the FDs: none for keys that the
+        // MVDs took part in.
+        if (steps != nullptr && !audit.keysUnderMultivalued()) {
           steps->keys = design::keyProofs(audit.index(), schema.allAttributes(),
                                           audit.keys());
         }
@@ -252,12 +254,15 @@ bool hasMultivalued(const notation::ParsedInput& input) {
 // the input has MVDs. Without FDs, MVDs imply no FD, so keys, cover and
 // preservation are the same either way.
 std::vector<AnswerPart> functionalOnlyParts(const Request& request,
-                                            bool functional) {
+                                            bool functional,
+                                            const design::Audit& audit) {
   std::vector<AnswerPart> parts;
   for (const Command part : reportParts(request.command)) {
     switch (part) {
       case Command::kKeys:
-        if (functional) parts.push_back(AnswerPart::kKeys);
+        if (functional && !audit.keysUnderMultivalued()) {
+          parts.push_back(AnswerPart::kKeys);
+        }
         break;
       case Command::kCover:
         if (functional) parts.push_back(AnswerPart::kCover);
@@ -352,9 +357,11 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   // Computing the parts can add warnings (a key search that stopped).
   answers.warnings = audit.warnings();
   if (hasMultivalued(input) || hasMultivalued(other)) {
-    std::vector<AnswerPart> parts = functionalOnlyParts(
-        request, !answers.schema.dependencies().empty() ||
-                     !answers.schema.otherDependencies().empty());
+    std::vector<AnswerPart> parts =
+        functionalOnlyParts(request,
+                            !answers.schema.dependencies().empty() ||
+                                !answers.schema.otherDependencies().empty(),
+                            audit);
     if (!parts.empty()) {
       answers.partWarnings.push_back(
           {PartsWarning::Kind::kFunctionalOnly, std::move(parts)});
@@ -362,6 +369,9 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   }
   if (request.steps && answers.schema.hasMultivalued()) {
     std::vector<AnswerPart> parts;
+    if (answers.keys && audit.keysUnderMultivalued()) {
+      parts.push_back(AnswerPart::kKeys);
+    }
     if (answers.closure) parts.push_back(AnswerPart::kClosure);
     if (answers.lossless) parts.push_back(AnswerPart::kChase);
     if (!parts.empty()) {

@@ -2,10 +2,12 @@
 // questions come in, the answers and their steps must be the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "design/Audit.h"
+#include "tests/support/MixedOracle.h"
 #include "tests/unit/design/PropertyTest.h"
 
 namespace fdtools::design {
@@ -116,6 +118,49 @@ TEST(Audit, AnswersAndStepsDoNotDependOnTheOrderOfTheQuestions) {
       });
   // The cover asked before its steps must still come with them.
   EXPECT_GT(withSteps, kRounds / 30);
+}
+
+// Keys are the minimal sets whose closure under the FDs and MVDs together,
+// decided by the chase, is every attribute: with coalescence they can be
+// smaller than under the FDs alone.
+TEST(Audit, KeysAreThoseUnderTheFdsAndMvdsTogether) {
+  RandomSchemas random(43);
+  int smaller = 0;
+  for (int round = 0; round < 300; ++round) {
+    const oracle::MixedSchema mixed = randomMixed(random, 6, 6, 2);
+    if (mixed.fds.empty()) continue;
+    SCOPED_TRACE(describe(mixed));
+    const int n = mixed.attributes;
+    std::vector<NamedDependency> dependencies;
+    for (const MaskFd& fd : mixed.fds) {
+      dependencies.push_back(
+          {oracle::letters(fd.left), oracle::letters(fd.right)});
+    }
+    for (const MaskFd& mvd : mixed.mvds) {
+      dependencies.push_back(
+          {oracle::letters(mvd.left), oracle::letters(mvd.right), true});
+    }
+    const Schema schema({oracle::letters(allOf(n))}, dependencies);
+    const oracle::MixedDefinitions definitions(mixed);
+    std::vector<Mask> expected;
+    for (Mask x = 0; x <= allOf(n); ++x) {
+      if (definitions.closure(x) != allOf(n)) continue;
+      bool minimal = true;
+      for (const Mask key : expected) minimal = minimal && (key & ~x) != 0;
+      if (minimal) expected.push_back(x);
+    }
+    Audit audit(schema);
+    std::vector<Mask> found;
+    for (const AttributeSet& key : audit.keys().keys)
+      found.push_back(toMask(key));
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(audit.keysUnderMultivalued(), !mixed.mvds.empty());
+    smaller += closureOf(expected.front(), mixed.fds) != allOf(n) ? 1 : 0;
+  }
+  // Some draws have a key that the FDs alone do not make one.
+  EXPECT_GT(smaller, 5);
 }
 
 }  // namespace
