@@ -1,16 +1,23 @@
 // The schema model of the design audit: attribute names interned as ids in
-// the unsigned byte order of the names, the tables of the decomposition and
+// name order (see nameLess), the tables of the decomposition and
 // the dependencies (functional, and multivalued ones kept apart), each side
 // an attribute set.
 #ifndef DESIGN_SCHEMA_H_
 #define DESIGN_SCHEMA_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "design/AttributeSet.h"
 
 namespace fdtools::design {
+
+// The order of attribute names, the one a person expects: runs of digits
+// compare as numbers (Attr3 before Attr10), everything else byte by byte as
+// unsigned char. Names equal so far (A01 and A1) compare by their bytes, so
+// that two different names never tie.
+bool nameLess(std::string_view a, std::string_view b);
 
 struct Dependency {
   AttributeSet left;
@@ -39,7 +46,7 @@ class Schema {
          const std::vector<std::string>& moreNames = {});
 
   int attributeCount() const { return static_cast<int>(names_.size()); }
-  // Names by id, in unsigned byte order.
+  // Names by id, in name order.
   const std::vector<std::string>& names() const { return names_; }
   const std::string& name(int id) const { return names_[id]; }
   // The id of `name`, or -1 when the schema has no such attribute.

@@ -114,7 +114,7 @@ bool endsWithAny(const std::string& text, const char* bytes) {
 }
 
 std::vector<std::string> asSet(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(), design::nameLess);
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
@@ -125,8 +125,7 @@ std::vector<std::string> asSet(std::vector<std::string> names) {
 // end with a space or a CR (CR LF reads as LF). A name that leaves a quote
 // open must come last. A table is a set, so a name may be written twice.
 // Right after the arrow of an FD, the first name must not start with ">"
-// (the arrow would read as "->>"). Names come in attribute order, which is
-// unsigned byte order.
+// (the arrow would read as "->>"). Names come in attribute order.
 WrittenLine writeList(const std::vector<std::string>& given, bool trimmedBefore,
                       bool trimmedAfter, bool afterFdArrow = false) {
   const std::vector<std::string> names = asSet(given);

@@ -32,6 +32,26 @@ TEST(AttributeSet, IterationAndComparisonAcrossWords) {
   EXPECT_EQ(AttributeSet(500).first(), -1);
 }
 
+// Names sort as a person reads them, and the order is a strict total one:
+// every pair is ordered one way exactly, or is the same name.
+TEST(Schema, NamesInTheOrderAPersonReadsThem) {
+  const std::vector<std::string> ordered = {
+      "",    "A",    "A0",   "A01",   "A1",   "A2",      "A010",
+      "A10", "A10b", "A10c", "A11",   "A100", "Attr3",   "Attr10",
+      "B",   "a",    "x9y2", "x9y10", "x10",  "\xc3\xa9"};
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    for (std::size_t j = 0; j < ordered.size(); ++j) {
+      EXPECT_EQ(nameLess(ordered[i], ordered[j]), i < j)
+          << ordered[i] << " " << ordered[j];
+    }
+  }
+  const Schema schema({{"Attr10", "Attr3", "Attr0"}}, {});
+  EXPECT_EQ(schema.names(),
+            (std::vector<std::string>{"Attr0", "Attr3", "Attr10"}));
+  EXPECT_EQ(schema.idOf("Attr10"), 2);
+  EXPECT_EQ(schema.idOf("Attr010"), -1);
+}
+
 // Every operation against std::set, with operands of either form and of
 // different widths.
 TEST(AttributeSet, OperationsAgreeWithStdSetInEitherForm) {
@@ -109,7 +129,7 @@ TEST(AttributeSet, ListOrderIsBySizeThenElementwise) {
   }
 }
 
-TEST(Schema, NamesAreInternedInUnsignedByteOrderAndMerged) {
+TEST(Schema, NamesAreInternedInNameOrderAndMerged) {
   ParsedInput input;
   ParseError error;
   ASSERT_TRUE(parseInput("b,a,b\n\xE9,A\n\na,a->Z,\xE9\n", input, error));
