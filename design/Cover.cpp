@@ -179,6 +179,16 @@ std::optional<std::vector<Dependency>> reduce(
   ClosureIndex index(attributeCount, cover);
   LeftSides sides(attributeCount, cover);
   std::vector<char> kept(cover.size(), 1);
+  // How many copies of each dependency are kept, for the steps to tell a
+  // second copy from a dependency the others imply.
+  using Sides = std::pair<std::vector<int>, std::vector<int>>;
+  std::map<Sides, int> copies;
+  const auto sidesOf = [&](std::size_t d) {
+    return Sides(cover[d].left.ids(), cover[d].right.ids());
+  };
+  if (steps != nullptr) {
+    for (std::size_t d = 0; d < cover.size(); ++d) ++copies[sidesOf(d)];
+  }
   for (std::size_t d = 0; d < cover.size(); ++d) {
     if (over(index)) {
       if (work != nullptr) *work += done + index.work();
@@ -195,9 +205,15 @@ std::optional<std::vector<Dependency>> reduce(
       if (redundant) {
         const std::size_t names =
             static_cast<std::size_t>(reached.size() + cover[d].left.size() + 1);
-        steps->add(
-            {CoverStep::Rule::kRedundant, cover[d], {}, -1, std::move(reached)},
-            names);
+        int& left = copies[sidesOf(d)];
+        steps->add({CoverStep::Rule::kRedundant,
+                    cover[d],
+                    {},
+                    -1,
+                    std::move(reached),
+                    left > 1},
+                   names);
+        --left;
       }
     } else {
       redundant = index.implies(cover[d].left, cover[d].right, skip);

@@ -34,6 +34,10 @@ struct CoverStep {
   std::vector<Dependency> into;
   int attribute = -1;
   AttributeSet closure;
+  // A redundant dependency that another copy of it in the current set
+  // makes so (two splits, or a split and a dependency given, gave the same
+  // one): that copy stays.
+  bool duplicate = false;
 };
 
 // Right sides are split and trivial parts dropped first; then extraneous

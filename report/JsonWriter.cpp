@@ -240,6 +240,10 @@ class Writer {
           dependency(step.dependency);
           json.key("closure");
           names(step.closure);
+          if (step.duplicate) {
+            json.key("duplicate");
+            json.boolean(true);
+          }
           break;
       }
       text(coverStepText(spell, step));

@@ -86,6 +86,13 @@ std::string coverStepText(const Spelling& spell,
              spell.set(d.right);
     }
     case Rule::kRedundant:
+      if (step.duplicate) {
+        return spell.dependency(d) +
+               " is there more than once: one copy is redundant and goes, "
+               "another stays (without that copy, the closure of " +
+               spell.set(d.left) + " is " + spell.set(step.closure) +
+               ", which holds " + spell.set(d.right) + ")";
+      }
       return spell.dependency(d) +
              " is redundant: without it, the closure of " + spell.set(d.left) +
              " is " + spell.set(step.closure) + ", which holds " +

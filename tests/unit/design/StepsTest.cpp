@@ -79,6 +79,7 @@ TEST_P(StepReplay, ClosureStepsFireInOrderAndReachTheClosure) {
 TEST_P(StepReplay, CoverStepsHoldAndReplayToTheCover) {
   RandomSchemas random(32);
   int moves = 0;
+  int duplicates = 0;
   for (int round = 0; round < kRounds; ++round) {
     const SmallSchema schema = random.next();
     const int n = schema.attributes;
@@ -113,16 +114,25 @@ TEST_P(StepReplay, CoverStepsHoldAndReplayToTheCover) {
           ++moves;
           break;
         }
-        case CoverStep::Rule::kRedundant:
+        case CoverStep::Rule::kRedundant: {
           ASSERT_EQ(toMask(step.closure), closureOf(d.left, current));
           ASSERT_TRUE(inside(d.right, toMask(step.closure)));
+          // A copy that goes says so exactly when another one stays.
+          const bool another = std::any_of(
+              current.begin(), current.end(), [&](const MaskFd& other) {
+                return other.left == d.left && other.right == d.right;
+              });
+          EXPECT_EQ(step.duplicate, another);
+          duplicates += another ? 1 : 0;
           ++moves;
           break;
+        }
       }
     }
     EXPECT_EQ(sorted(current), sorted(cover));
   }
   EXPECT_GT(moves, kRounds / 2);
+  EXPECT_GT(duplicates, kRounds / 20);
 }
 
 TEST_P(StepReplay, KeyProofsAndKeyFactsAreTrue) {
