@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -125,7 +126,7 @@ void addOption(CLI::App& app, const report::OptionInfo& info,
                std::vector<Offered>& offered) {
   using Kind = report::OptionInfo::Kind;
   std::string& value = values[info.name];
-  if (info.kind == Kind::kText) {
+  if (info.kind == Kind::kPositional) {
     offered.push_back(
         {app.add_option(info.typeName, value, info.help)->required(), &info});
     return;
@@ -168,7 +169,7 @@ void offer(CLI::App& app, const report::OptionInfo& info, Command command,
            std::map<std::string, std::string>& values,
            std::vector<Offered>& offered) {
   const bool taken = report::takesOption(info, command);
-  if (!taken && info.kind == report::OptionInfo::Kind::kText) return;
+  if (!taken && info.kind == report::OptionInfo::Kind::kPositional) return;
   const std::size_t first = offered.size();
   addOption(app, info, values, offered);
   if (taken) return;
@@ -259,6 +260,10 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
     return fail(err, made.error + " (see fdtools --help)");
   }
   arguments.request = *made.request;
+  if (arguments.file != "-") {
+    arguments.request.source =
+        std::filesystem::path(arguments.file).filename().string();
+  }
   return -1;
 }
 

@@ -603,6 +603,7 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
   std::set<std::string> inRelation;
   if (!reader.relations.empty() && !unionOfTables) {
     input.relationNames = names(reader.relations.front().words);
+    input.relationName = reader.relations.front().name;
     inRelation.insert(input.relationNames.begin(), input.relationNames.end());
   }
   const auto check = [&](const std::vector<std::string>& list, int at,

@@ -46,6 +46,8 @@ struct ParsedInput {
   bool exercise = false;
   std::vector<std::string> tableNames;
   std::vector<std::string> relationNames;
+  // The relation's own name (R in R(A,B,C)); empty when none is given.
+  std::string relationName;
   bool lettersAsNames = false;
   // The text began with a UTF-8 byte order mark, which was dropped.
   bool byteOrderMark = false;

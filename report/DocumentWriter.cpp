@@ -239,8 +239,7 @@ class Writer {
   std::string text;
 
   void write() {
-    m.begin(text,
-            std::string("Worked solution: ") + commandName(answers.command));
+    m.begin(text, m.escaped(answers.title));
     summary();
     forEachPart(answers, *this);
     m.end(text);

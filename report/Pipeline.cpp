@@ -336,6 +336,8 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   answers.lettersAsNames = input.lettersAsNames;
   answers.byteOrderMark = input.byteOrderMark || other.byteOrderMark;
   answers.tableNames = input.tableNames;
+  answers.title =
+      documentTitle(request.title, input.relationName, request.source);
   // Two inputs are compared on their dependencies; the second one's tables
   // play no part.
   answers.schema = design::Schema(input.tables, input.dependencies,

@@ -101,6 +101,8 @@ struct Answers {
   design::Schema schema;
   // The tables' own names, in the exercise notation; else empty.
   std::vector<std::string> tableNames;
+  // A worked solution's title.
+  std::string title;
   // How the inputs were read that is likely not what was meant, each with
   // its input (0 or 1); then what the answers themselves warn about.
   std::vector<std::pair<int, notation::ReadingWarning>> readingWarnings;

@@ -70,6 +70,7 @@ std::string valueProblem(const OptionInfo& option, const std::string& value) {
       }
       return spelled + ": " + value + " not in " + option.choiceList();
     case Kind::kText:
+    case Kind::kPositional:
       return "";
   }
   return "";
@@ -138,8 +139,15 @@ const std::vector<OptionInfo>& options() {
        {{"strict"}, {"exercise"}},
        "The notation to write (default: the other one)",
        "NOTATION"},
-      {"attributes",
+      {"title",
        Kind::kText,
+       {},
+       {},
+       "The title of a worked solution (default: the relation's name, else "
+       "the file's)",
+       "TEXT"},
+      {"attributes",
+       Kind::kPositional,
        {Command::kClosure},
        {},
        "Names as the input writes them: separated by commas as on a table "
@@ -173,7 +181,7 @@ std::string optionSpelling(const OptionInfo& option, const std::string& value) {
     }
   }
   // The closure's names are a positional argument on the command line.
-  if (option.kind == Kind::kText) return option.typeName;
+  if (option.kind == Kind::kPositional) return option.typeName;
   return std::string("--") + option.name;
 }
 
@@ -240,6 +248,14 @@ RequestOutcome makeRequest(const std::string& commandName,
                                   : "--format " + *given.find("format");
     return refuse(asked + ": " + commandName + " has no steps to show; " +
                   commandsWithSteps() + " have");
+  }
+  if (const std::string* title = given.find("title")) {
+    if (!request.document()) {
+      return refuse(
+          "--title: only a worked solution (--format latex or markdown) has "
+          "a title");
+    }
+    request.title = *title;
   }
   if (request.document()) request.steps = true;
   if (const std::string* notation = given.find("notation")) {

@@ -47,6 +47,12 @@ struct Request {
   // The steps behind each answer and the reasons of violations; always
   // with a worked solution (LaTeX or Markdown).
   bool steps = false;
+  // A worked solution's title, as given; empty: made from the exercise.
+  std::string title;
+  // Not an option: the input's file name without its folders, as a front
+  // end knows it (empty for standard input or pasted text), to title a
+  // worked solution whose exercise names no relation.
+  std::string source;
 
   // A LaTeX or Markdown worked solution.
   bool document() const {
@@ -62,7 +68,9 @@ using OptionValue = std::pair<std::string, std::string>;
 // option (--max-keys), the page's JSON key and the Python package's
 // keyword (max_keys) are spelled from it.
 struct OptionInfo {
-  enum class Kind { kFlag, kInteger, kChoice, kText };
+  // kText takes any text as its value; kPositional too, but the command
+  // line takes it as a word after the file rather than as --name VALUE.
+  enum class Kind { kFlag, kInteger, kChoice, kText, kPositional };
   // A value of a choice. `flag`, when set, offers it on the command line
   // as a flag of its own (--bcnf for form BCNF), and the flags of one
   // option exclude each other.
@@ -86,7 +94,8 @@ struct OptionInfo {
   }
   // Given on the command line as --name VALUE.
   bool takesValue() const {
-    return (kind == Kind::kInteger || kind == Kind::kChoice) &&
+    return (kind == Kind::kInteger || kind == Kind::kChoice ||
+            kind == Kind::kText) &&
            !offeredAsFlags();
   }
   // The values of a choice: "{auto,strict,exercise}".

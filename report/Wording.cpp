@@ -333,6 +333,14 @@ const char* partName(AnswerPart part) {
 
 }  // namespace
 
+std::string documentTitle(const std::string& given, const std::string& relation,
+                          const std::string& source) {
+  if (!given.empty()) return given;
+  const std::string& name = relation.empty() ? source : relation;
+  if (name.empty()) return "Worked solution";
+  return "Worked solution: " + name;
+}
+
 std::string partsWarningText(const PartsWarning& warning) {
   std::vector<std::string> names;
   for (const AnswerPart part : warning.parts)

@@ -106,6 +106,11 @@ std::string everyDependencyPreservedText();
 // Where the steps of a list were cut, in parentheses.
 std::string stepsLeftOutText(const design::Stop& stop);
 
+// A worked solution's title: `given` (--title) as it stands, else named
+// after the exercise's relation, else after its file.
+std::string documentTitle(const std::string& given, const std::string& relation,
+                          const std::string& source);
+
 // How the input was read, in words: "strict format", "exercise notation,
 // one letter per attribute", "exercise notation, names as words", and that
 // a byte order mark was dropped.

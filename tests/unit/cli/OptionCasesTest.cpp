@@ -35,7 +35,7 @@ void addWords(const nlohmann::json& options, std::vector<std::string>& words,
     const OptionInfo& option = optionNamed(name);
     const std::string text = value.get<std::string>();
     const std::string spelled = report::optionSpelling(option, text);
-    if (option.kind == OptionInfo::Kind::kText) {
+    if (option.kind == OptionInfo::Kind::kPositional) {
       trailing.push_back(text);
     } else if (option.kind == OptionInfo::Kind::kFlag ||
                option.offeredAsFlags()) {
