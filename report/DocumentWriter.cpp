@@ -1,6 +1,7 @@
 #include "report/DocumentWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,30 @@ class Markup : public Spelling {
   virtual std::string escaped(const std::string& text) const = 0;
 };
 
+// TeX reads its input a line at a time into a buffer of fixed size
+// (200,000 bytes in TeX Live): a line past a few thousand bytes, as the
+// key proofs of a wide schema make, is broken at a space. To TeX a line end
+// is a space, and the output holds no comment or verbatim text, so this
+// changes nothing in the document.
+void foldLongLines(std::string& text) {
+  constexpr std::size_t kLongest = 1000;
+  std::size_t lineStart = 0;
+  std::size_t lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      lineStart = i + 1;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    if (i - lineStart >= kLongest && lastSpace != std::string::npos) {
+      text[lastSpace] = '\n';
+      lineStart = lastSpace + 1;
+      lastSpace = std::string::npos;
+    }
+    if (text[i] == ' ') lastSpace = i;
+  }
+}
+
 std::string latexEscaped(const std::string& text) {
   std::string escaped;
   for (const char c : text) {
@@ -48,6 +73,10 @@ std::string latexEscaped(const std::string& text) {
       case '%':
         escaped += '\\';
         escaped += c;
+        break;
+      case ',':
+        // Names listed with commas alone may break there.
+        escaped += ",\\allowbreak{}";
         break;
       case '^':
         escaped += "\\^{}";
@@ -75,9 +104,11 @@ class Latex : public Markup {
   }
   std::string setInMath(const AttributeSet& set) const {
     if (set.empty()) return "\\emptyset";
+    // A line may break after each comma, so that a long set does not run
+    // off the page.
     std::string text = "\\{";
     for (int id = set.first(); id >= 0; id = set.next(id)) {
-      if (text.size() > 2) text += ", ";
+      if (text.size() > 2) text += ",\\allowbreak ";
       text += attribute(id);
     }
     return text + "\\}";
@@ -96,13 +127,18 @@ class Latex : public Markup {
     return "$b_{" + std::to_string(symbol - 1) + "," + attribute(column) + "}$";
   }
 
+  // Ragged right: sets and dependencies break only at their commas and
+  // arrows, and a justified line of them would often stick out instead.
   void begin(std::string& out, const std::string& title) const override {
     out +=
         "\\documentclass{article}\n\\usepackage{amsmath}\n"
-        "\\begin{document}\n\\section*{" +
+        "\\begin{document}\n\\raggedright\n\\section*{" +
         title + "}\n";
   }
-  void end(std::string& out) const override { out += "\\end{document}\n"; }
+  void end(std::string& out) const override {
+    out += "\\end{document}\n";
+    foldLongLines(out);
+  }
   void heading(std::string& out, const std::string& title) const override {
     out += "\n\\subsection*{" + title + "}\n";
   }
@@ -117,20 +153,87 @@ class Latex : public Markup {
     for (const std::string& item : items) out += "\\item " + item + "\n";
     out += "\\end{" + std::string(kind) + "}\n";
   }
+  // A table wider than the page is split by columns into several, each
+  // with the first column again, so that nothing runs off the right edge.
   void table(std::string& out, const std::vector<std::string>& header,
              const std::vector<std::vector<std::string>>& rows) const override {
-    out +=
-        "\n\\begin{tabular}{l|" + std::string(header.size() - 1, 'c') + "}\n";
-    const auto row = [&](const std::vector<std::string>& cells) {
-      for (std::size_t c = 0; c < cells.size(); ++c) {
-        out += (c > 0 ? " & " : "") + cells[c];
+    const auto width = [&](std::size_t c) {
+      double widest = estimatedWidth(header[c]);
+      for (const auto& cells : rows) {
+        widest = std::max(widest, estimatedWidth(cells[c]));
       }
-      out += " \\\\\n";
+      return widest + kColumnSeparation;
     };
-    row(header);
-    out += "\\hline\n";
-    for (const auto& cells : rows) row(cells);
-    out += "\\end{tabular}\n";
+    const double first = width(0);
+    std::size_t from = 1;
+    while (from < header.size()) {
+      std::size_t to = from + 1;
+      double used = first + width(from);
+      while (to < header.size() && used + width(to) <= kTextWidth) {
+        used += width(to);
+        ++to;
+      }
+      const auto row = [&](const std::vector<std::string>& cells) {
+        out += cells[0];
+        for (std::size_t c = from; c < to; ++c) out += " & " + cells[c];
+        out += " \\\\\n";
+      };
+      out += "\n\\begin{tabular}{l|" + std::string(to - from, 'c') + "}\n";
+      row(header);
+      out += "\\hline\n";
+      for (const auto& cells : rows) row(cells);
+      out += "\\end{tabular}\n";
+      from = to;
+    }
+  }
+
+ private:
+  // The width of the article class's text at 10pt, and what a tabular
+  // column adds to its cell (\tabcolsep on each side, a rule).
+  static constexpr double kTextWidth = 345;
+  static constexpr double kColumnSeparation = 13;
+
+  // An upper estimate of the width of a cell, in points: every letter as
+  // wide as a wide capital, those in a subscript at its smaller size;
+  // markup counts nothing.
+  static double estimatedWidth(const std::string& cell) {
+    double width = 0;
+    int depth = 0;
+    int subscriptDepth = -1;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      const char c = cell[i];
+      if (c == '\\') {
+        // A command: an escaped character counts as one, a name as none.
+        std::size_t j = i + 1;
+        while (j < cell.size() &&
+               std::isalpha(static_cast<unsigned char>(cell[j])))
+          ++j;
+        if (j == i + 1 && j < cell.size()) {
+          width += subscriptDepth >= 0 ? 5.5 : 8;
+          i = j;
+        } else {
+          i = j - 1;
+        }
+        continue;
+      }
+      if (c == '_') {
+        if (subscriptDepth < 0) subscriptDepth = depth;
+        continue;
+      }
+      if (c == '{') {
+        ++depth;
+        continue;
+      }
+      if (c == '}') {
+        if (--depth <= subscriptDepth) subscriptDepth = -1;
+        continue;
+      }
+      if (c == '$') continue;
+      // A UTF-8 character counts once, by its first byte.
+      if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;
+      width += subscriptDepth >= 0 ? 5.5 : 8;
+    }
+    return width;
   }
 };
 
