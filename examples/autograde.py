@@ -13,6 +13,11 @@ the proposed minimal cover of F. Each property is worth one point:
   lossless, preserving, 3NF or BCNF   the tables under F
                                       (fdtools check-decomposition)
 
+An answer of dependencies alone (no table) answers the cover only: its
+decomposition columns stay empty and count for nothing, rather than
+grading the relation itself as a decomposition nobody proposed; the
+column "of" says how many points could be had.
+
 The answers are read as the fdtools command reads them, in either notation.
 What the grading was warned of (how a line was likely misread, attributes
 in no table) goes in the column "warnings", so that a grade that rests on
@@ -37,14 +42,21 @@ def grade(exercise, path, form):
     answer = fdtools.read_file(path)
     cover = fdtools.check_cover(exercise, answer)
     failed = {f["property"] for f in cover["checkCover"]["failures"]}
-    # The answer's tables, judged under the exercise's own dependencies.
-    decomposition = fdtools.Schema(tables=answer.tables,
-                                   dependencies=exercise.dependencies)
-    check = fdtools.check_decomposition(decomposition, form)
-    failed |= {f["property"] for f in check["checkDecomposition"]["failures"]}
-    warnings = list(dict.fromkeys(cover.warnings + check.warnings))
-    points = {p: int(p not in failed) for p in COVER + ["lossless", "preserving", form]}
-    return points, warnings
+    graded = list(COVER)
+    warnings = list(cover.warnings)
+    if answer.tables_given:
+        # The answer's tables, judged under the exercise's own dependencies.
+        decomposition = fdtools.Schema(tables=answer.tables,
+                                       dependencies=exercise.dependencies)
+        check = fdtools.check_decomposition(decomposition, form)
+        failed |= {f["property"]
+                   for f in check["checkDecomposition"]["failures"]}
+        graded += ["lossless", "preserving", form]
+        warnings += check.warnings
+    else:
+        warnings.append("no tables: the decomposition is not graded")
+    points = {p: int(p not in failed) for p in graded}
+    return points, list(dict.fromkeys(warnings))
 
 
 def main(argv):
@@ -58,16 +70,18 @@ def main(argv):
     columns = COVER + ["lossless", "preserving", args.form]
     with open(args.csv, "w", newline="") as out:
         writer = csv.writer(out)
-        writer.writerow(["answer"] + columns + ["points", "warnings", "error"])
+        writer.writerow(["answer"] + columns + ["points", "of", "warnings", "error"])
         for path in sorted(Path(args.answers).iterdir()):
             if not path.is_file():
                 continue
             try:
                 points, warnings = grade(exercise, path, args.form)
-                row = [points[c] for c in columns]
-                writer.writerow([path.name] + row + [sum(row), "; ".join(warnings), ""])
+                row = [points.get(c, "") for c in columns]
+                writer.writerow([path.name] + row + [
+                    sum(points.values()), len(points), "; ".join(warnings), ""])
             except (fdtools.InputError, ValueError) as error:
-                writer.writerow([path.name] + [0] * len(columns) + [0, "", str(error)])
+                writer.writerow([path.name] + [0] * len(columns) +
+                                [0, len(columns), "", str(error)])
     return 0
 
 

@@ -111,6 +111,9 @@ class Writer {
     json.string(answers.exercise ? "exercise" : "strict");
     json.key("lettersAsNames");
     json.boolean(answers.lettersAsNames);
+    // False: the decomposition is the one table of every attribute.
+    json.key("tablesGiven");
+    json.boolean(schema.tablesGiven());
     text(readingDescription(answers));
     json.endObject();
     json.key("attributes");

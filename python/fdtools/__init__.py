@@ -203,7 +203,8 @@ class Schema:
 
     @property
     def attributes(self) -> List[str]:
-        """Every attribute, in attribute order (unsigned byte order)."""
+        """Every attribute, in attribute order (numbers in names compared as
+        numbers: Attr3 before Attr10)."""
         return list(self._summary()["attributes"])
 
     @property
@@ -211,6 +212,12 @@ class Schema:
         """The decomposition: the tables as given, or the one table of every
         attribute when none was given."""
         return list(self._summary()["tables"])
+
+    @property
+    def tables_given(self) -> bool:
+        """Whether the input named its tables; if not, :attr:`tables` is
+        the one table of every attribute."""
+        return bool(self._summary()["input"]["tablesGiven"])
 
     def _of_kind(self, kind: str) -> List[Tuple[frozenset, frozenset]]:
         # Without MVDs the entries have no "kind": all are FDs.
@@ -307,13 +314,17 @@ class Schema:
 
     def worked_solution(self, format: str = "markdown",
                         command: str = "report",
-                        max_keys: int = DEFAULT_MAX_KEYS) -> str:
+                        max_keys: int = DEFAULT_MAX_KEYS,
+                        title: Optional[str] = None) -> str:
         """The worked solution of ``command`` with every step, as
-        ``fdtools --format latex|markdown`` writes it."""
+        ``fdtools --format latex|markdown`` writes it; titled ``title``, or
+        after the exercise's relation."""
         if format not in ("latex", "markdown"):
             raise ValueError(f"unknown format: {format!r} (latex or markdown)")
-        return self._run(command, None,
-                         [("max-keys", max_keys), ("format", format)])
+        options = [("max-keys", max_keys), ("format", format)]
+        if title is not None:
+            options.append(("title", title))
+        return self._run(command, None, options)
 
 
 def read(text: Union[str, bytes], notation: str = "auto",

@@ -147,6 +147,7 @@ def test_exercise_notation():
     schema = fdtools.read("R(A, B, C, D, E)\nAB -> C, C -> D, D -> E\n")
     keys = schema.keys()
     assert keys["input"] == {"notation": "exercise", "lettersAsNames": True,
+                             "tablesGiven": True,
                              "text": "exercise notation, one letter per attribute"}
     assert keys["keys"]["keys"] == [frozenset({"A", "B"})]
     assert fdtools.read("AB -> C\n", notation="exercise", names="words").attributes == \
@@ -192,7 +193,9 @@ def test_steps_and_worked_solutions(root):
     expected = (root / "tests/e2e/fdtools/steps_report_latex/stdout").read_text()
     book = fdtools.read_file(root / "examples/exercise-silberschatz.txt")
     assert book.worked_solution("latex") == expected
-    assert schema.worked_solution().startswith("# Worked solution: report\n")
+    # A strict-format schema names no relation; a title may be given.
+    assert schema.worked_solution().startswith("# Worked solution\n")
+    assert schema.worked_solution(title="Exam 2").startswith("# Exam 2\n")
     with pytest.raises(ValueError):
         schema.worked_solution("html")
 

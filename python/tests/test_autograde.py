@@ -15,7 +15,7 @@ def test_grades(root, tmp_path):
     assert list(rows) == ["alice.txt", "bob.txt", "carol.txt", "dave.txt",
                           "erin.txt", "frank.txt"]
     # Alice: the synthesis and a minimal cover, read without a warning.
-    assert rows["alice.txt"]["points"] == "7"
+    assert (rows["alice.txt"]["points"], rows["alice.txt"]["of"]) == ("7", "7")
     assert rows["alice.txt"]["warnings"] == ""
     # Bob: a cover with a two-attribute right side, an extraneous Title and
     # the redundant Student->Faculty; a table that breaks 3NF.
@@ -41,3 +41,25 @@ def test_grades(root, tmp_path):
     frank = rows["frank.txt"]
     assert frank["points"] == "7", frank
     assert "the relation is the union of the tables" in frank["warnings"]
+
+
+def test_a_cover_typed_as_dependencies_alone(root, tmp_path):
+    # R(A,B,C,D,E) with F = {AB -> CD, B -> D, DE -> C, ABE -> C}: a right
+    # minimal cover typed as a list of dependencies, no relation line, no
+    # empty line, gets every cover point; a wrong one does not; and neither
+    # is graded on a decomposition that it does not propose.
+    exercise = tmp_path / "exercise.txt"
+    exercise.write_text("R(A,B,C,D,E)\nAB -> CD\nB -> D\nDE -> C\nABE -> C\n")
+    answers = tmp_path / "answers"
+    answers.mkdir()
+    (answers / "right.txt").write_text("AB -> C\nB -> D\nDE -> C\n")
+    (answers / "wrong.txt").write_text("AB -> C\nB -> D\n")
+    out = tmp_path / "grades.csv"
+    subprocess.run([sys.executable, str(root / "examples" / "autograde.py"),
+                    str(exercise), str(answers), str(out)], check=True)
+    rows = {row["answer"]: row for row in csv.DictReader(out.open())}
+    right, wrong = rows["right.txt"], rows["wrong.txt"]
+    assert (right["points"], right["of"]) == ("4", "4"), right
+    assert [right[c] for c in ("lossless", "preserving", "3NF")] == ["", "", ""]
+    assert "the decomposition is not graded" in right["warnings"]
+    assert (wrong["equivalent"], wrong["of"]) == ("0", "4"), wrong
