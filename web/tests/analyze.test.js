@@ -36,9 +36,9 @@ const COMMANDS = [
   ['synthesize', {form: 'BCNF', steps: true}, ['--bcnf', '--steps']],
 ];
 
-function runNative(args) {
+function runNative(args, input) {
   try {
-    return {status: 0, stdout: execFileSync(native, args, {encoding: 'utf8'})};
+    return {status: 0, stdout: execFileSync(native, args, {encoding: 'utf8', input})};
   } catch (error) {
     return {status: error.status, stdout: error.stdout};
   }
@@ -60,7 +60,9 @@ function compare(engine, name, text) {
   // The worked solutions the page offers for download.
   for (const format of ['latex', 'markdown']) {
     const fromPage = JSON.parse(engine.analyze('report', text, JSON.stringify({format})));
-    const fromNative = runNative(['--format', format, 'report', file]);
+    // Pasted text has no file name: the native command reads standard
+    // input, so that neither titles the document after a file.
+    const fromNative = runNative(['--format', format, 'report', '-'], text);
     if (fromNative.status === 2) {
       assert.ok(fromPage.error, `${name} ${format}: expected an error`);
       continue;

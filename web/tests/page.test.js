@@ -156,7 +156,7 @@ test('Show steps: the cover and the chase, kept open across edits; worked soluti
   const [markdown] = await Promise.all([page.waitForEvent('download'), page.click('#downloadMarkdown')]);
   const md = path.join(shots, 'solution.md');
   await markdown.saveAs(md);
-  assert.match(fs.readFileSync(md, 'utf8'), /^# Worked solution: report\n[\s\S]*## Lossless join/);
+  assert.match(fs.readFileSync(md, 'utf8'), /^# Worked solution\n[\s\S]*## Lossless join/);
   assert.deepStrictEqual(errors, []);
   await page.close();
 });
