@@ -95,18 +95,42 @@ const NormalFormResult& Audit::mixedSchemaForm() {
   return *mixedSchemaForm_;
 }
 
-NormalForms Audit::normalForms() {
+const NormalFormResult& Audit::schemaForm(bool brief) {
+  if (schemaForm_) return *schemaForm_;
+  const int n = schema_.attributeCount();
+  const AttributeSet all = schema_.allAttributes();
+  if (brief && !keys_) {
+    // The keys part by part, which are few where the listed keys are
+    // their product, and the form from them where that settles it. The
+    // try has a share of its own: given up, it leaves the key enumeration
+    // below the whole run's budget, so that the answer is the one it would
+    // have been without the try.
+    WorkBudget attempt{searchBudget.share(kKeyWorkBudget)};
+    if (const std::optional<KeyParts> parts =
+            keyParts(n, all, cover(), maxKeys_, attempt)) {
+      NormalFormResult form =
+          analyzeRelation(n, all, cover(), maxKeys_, attempt, nullptr, &*parts);
+      if (!form.undecided) {
+        searchBudget.spend(attempt.spent);
+        schemaForm_ = std::move(form);
+        return *schemaForm_;
+      }
+    }
+  }
+  schemaForm_ =
+      analyzeRelation(n, all, cover(), maxKeys_, searchBudget, &keys());
+  return *schemaForm_;
+}
+
+NormalForms Audit::normalForms(bool brief) {
   NormalForms result;
   result.schema =
-      schema_.hasMultivalued()
-          ? mixedSchemaForm()
-          : analyzeRelation(schema_.attributeCount(), schema_.allAttributes(),
-                            cover(), maxKeys_, searchBudget, &keys());
-  result.tables = tableForms();
+      schema_.hasMultivalued() ? mixedSchemaForm() : schemaForm(brief);
+  result.tables = tableForms(brief);
   return result;
 }
 
-const std::vector<NormalFormResult>& Audit::tableForms() {
+const std::vector<NormalFormResult>& Audit::tableForms(bool brief) {
   if (!tableForms_) {
     const int n = schema_.attributeCount();
     ClosureIndex coverIndex(n, cover());
@@ -131,8 +155,7 @@ const std::vector<NormalFormResult>& Audit::tableForms() {
         continue;
       }
       tableForms_->push_back(
-          table == all ? analyzeRelation(n, table, cover(), maxKeys_,
-                                         searchBudget, &keys())
+          table == all ? schemaForm(brief)
                        : analyzeTable(table, n, cover(), coverIndex, maxKeys_,
                                       searchBudget, &projector));
     }

@@ -81,9 +81,12 @@ class Audit {
   bool keysUnderMultivalued() const { return keysUnderMultivalued_; }
   // Implication under the FDs and MVDs together.
   const MixedImplication& mixed();
-  // The schema's own form and each table's; with MVDs, up to 4NF.
-  NormalForms normalForms();
-  const std::vector<NormalFormResult>& tableForms();
+  // The schema's own form and each table's; with MVDs, up to 4NF. `brief`
+  // answers need no key list: the schema's form is then decided without
+  // enumerating its keys where that settles it, the same form and
+  // violations as with them.
+  NormalForms normalForms(bool brief = false);
+  const std::vector<NormalFormResult>& tableForms(bool brief = false);
   // The full chase, with its final tableau; MVDs add rows.
   const ChaseResult& lossless();
   const std::vector<DependencyPreservation>& preservation();
@@ -100,6 +103,10 @@ class Audit {
   // attribute.
   const NormalFormResult& mixedSchemaForm();
   std::optional<NormalFormResult> mixedSchemaForm_;
+  // The schema's form under the FDs, from its key list or, brief, without
+  // it where that settles it.
+  const NormalFormResult& schemaForm(bool brief);
+  std::optional<NormalFormResult> schemaForm_;
   // Shared by every analysis of a table under the MVDs.
   WorkBudget mixedBudget{kMultivaluedWorkBudget};
   // Shared by every key and primality search of the audit.

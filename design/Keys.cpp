@@ -1,6 +1,7 @@
 #include "design/Keys.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace fdtools::design {
@@ -56,15 +57,29 @@ class KeyTrie {
   std::uint64_t visits = 0;
 };
 
+// `dependencies` as they act on sets that hold `closed`, a set closed under
+// them: X -> Y fires on closed u S exactly when X - closed lies in S, and
+// adds only Y - closed. Those whose right side lies in `closed` add nothing
+// and are left out.
+std::vector<Dependency> relativeTo(const std::vector<Dependency>& dependencies,
+                                   const AttributeSet& closed) {
+  std::vector<Dependency> relative;
+  for (const Dependency& dependency : dependencies) {
+    if (dependency.right.isSubsetOf(closed)) continue;
+    relative.push_back({dependency.left - closed, dependency.right - closed});
+  }
+  return relative;
+}
+
 class KeyFinder {
  public:
   KeyFinder(int attributeCount, const AttributeSet& universe,
             const std::vector<Dependency>& dependencies)
       : dependencies(dependencies),
-        index(attributeCount, dependencies),
         core(universe),
         rightOnly(attributeCount),
-        byRight(static_cast<std::size_t>(attributeCount)) {
+        byRight(static_cast<std::size_t>(attributeCount)),
+        seenStamp(dependencies.size(), 0) {
     AttributeSet left(attributeCount);
     for (std::size_t d = 0; d < dependencies.size(); ++d) {
       left |= dependencies[d].left;
@@ -75,7 +90,14 @@ class KeyFinder {
       }
     }
     rightOnly = universe - core - left;
-    fromCore = index.closure(core) - core;
+    ClosureIndex whole(attributeCount, dependencies);
+    const AttributeSet coreClosure = whole.closure(core);
+    fromCore = coreClosure - core;
+    work_ = whole.work();
+    // Every superkey minimised holds the core, so every closure of the
+    // minimisation starts from the core's: the walks need only what lies
+    // outside it.
+    index.emplace(attributeCount, relativeTo(dependencies, coreClosure));
   }
 
   // Attributes on no right side are in every key and need no test; those
@@ -86,11 +108,20 @@ class KeyFinder {
   AttributeSet minimize(AttributeSet superkey) {
     superkey -= rightOnly;
     superkey -= fromCore;
-    const AttributeSet middle = superkey - core;
+    // The superkey is the core and `rest`; a leaves it when the core's
+    // closure with the rest, a taken out, reaches a: when the relative
+    // dependencies reach it from the rest alone.
+    AttributeSet rest = superkey - core;
+    const AttributeSet middle = rest;
     for (int a = middle.first(); a >= 0; a = middle.next(a)) {
-      superkey.erase(a);
-      const AttributeSet single = AttributeSet::of(index.attributeCount(), {a});
-      if (!index.implies(superkey, single)) superkey.insert(a);
+      rest.erase(a);
+      const AttributeSet single =
+          AttributeSet::of(index->attributeCount(), {a});
+      if (index->implies(rest, single)) {
+        superkey.erase(a);
+      } else {
+        rest.insert(a);
+      }
     }
     return superkey;
   }
@@ -99,12 +130,12 @@ class KeyFinder {
   // side meets K, each once per dependency.
   template <typename Visit>
   bool forEachCandidate(const AttributeSet& key, Visit visit) {
-    seen.clear();
+    ++stamp;
     const AttributeSet middle = key - core;
     for (int a = middle.first(); a >= 0; a = middle.next(a)) {
       for (const std::size_t d : byRight[a]) {
-        if (std::find(seen.begin(), seen.end(), d) != seen.end()) continue;
-        seen.push_back(d);
+        if (seenStamp[d] == stamp) continue;
+        seenStamp[d] = stamp;
         if (!visit((key - dependencies[d].right) | dependencies[d].left)) {
           return false;
         }
@@ -117,20 +148,45 @@ class KeyFinder {
     return (key - core).ids();
   }
 
-  std::uint64_t work() const { return index.work(); }
+  std::uint64_t work() const { return work_ + index->work(); }
   const AttributeSet& inEveryKey() const { return core; }
   const AttributeSet& inNoKey() const { return rightOnly; }
 
  private:
   const std::vector<Dependency>& dependencies;
-  ClosureIndex index;
+  // Over the dependencies relative to the core's closure.
+  std::optional<ClosureIndex> index;
+  // The closure of the core.
+  std::uint64_t work_ = 0;
   AttributeSet core;
   // The closure of the core, less the core.
   AttributeSet fromCore;
   AttributeSet rightOnly;
   std::vector<std::vector<std::size_t>> byRight;
-  std::vector<std::size_t> seen;
+  // The dependencies a key has visited, by the key's stamp.
+  std::vector<std::uint64_t> seenStamp;
+  std::uint64_t stamp = 0;
 };
+
+// `keys`, which all hold `core`, in list order (see AttributeSet::listOrder),
+// each key's ids read once rather than at every comparison. Two sorted
+// lists of one size first differ at the smallest id that only one of them
+// holds, so the ids outside the core order them alike.
+void sortKeys(std::vector<AttributeSet>& keys, const AttributeSet& core) {
+  std::vector<std::vector<int>> ids;
+  ids.reserve(keys.size());
+  for (const AttributeSet& key : keys) ids.push_back((key - core).ids());
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (ids[a].size() != ids[b].size()) return ids[a].size() < ids[b].size();
+    return ids[a] < ids[b];
+  });
+  std::vector<AttributeSet> sorted;
+  sorted.reserve(keys.size());
+  for (const std::size_t k : order) sorted.push_back(std::move(keys[k]));
+  keys = std::move(sorted);
+}
 
 }  // namespace
 
@@ -168,13 +224,95 @@ KeySet findKeys(int attributeCount, const AttributeSet& universe,
     });
   }
   result.keys = std::move(keys);
-  std::sort(result.keys.begin(), result.keys.end(), AttributeSet::listOrder);
+  sortKeys(result.keys, finder.inEveryKey());
   result.prime = AttributeSet(attributeCount);
   for (const AttributeSet& key : result.keys) result.prime |= key;
   result.inEveryKey = finder.inEveryKey();
   result.inNoKey = finder.inNoKey();
   budget.spend(finder.work() + trie.work());
   return result;
+}
+
+std::optional<KeyParts> keyParts(int attributeCount,
+                                 const AttributeSet& universe,
+                                 const std::vector<Dependency>& dependencies,
+                                 int maxKeys, WorkBudget& budget) {
+  // Union-find over the attributes of each dependency.
+  std::vector<int> parent(static_cast<std::size_t>(attributeCount));
+  for (int a = 0; a < attributeCount; ++a) parent[a] = a;
+  const auto root = [&](int a) {
+    while (parent[a] != a) a = parent[a] = parent[parent[a]];
+    return a;
+  };
+  std::vector<char> used(static_cast<std::size_t>(attributeCount), 0);
+  for (const Dependency& dependency : dependencies) {
+    const AttributeSet both = dependency.left | dependency.right;
+    const int first = both.first();
+    for (int a = first; a >= 0; a = both.next(a)) {
+      used[a] = 1;
+      parent[root(a)] = root(first);
+    }
+  }
+  KeyParts parts;
+  parts.partOf.assign(static_cast<std::size_t>(attributeCount), -1);
+  parts.alone = AttributeSet(attributeCount);
+  std::vector<int> partOfRoot(static_cast<std::size_t>(attributeCount), -1);
+  std::vector<AttributeSet> members;
+  for (int a = universe.first(); a >= 0; a = universe.next(a)) {
+    if (!used[a]) {
+      parts.alone.insert(a);
+      continue;
+    }
+    int& part = partOfRoot[root(a)];
+    if (part < 0) {
+      part = static_cast<int>(members.size());
+      members.emplace_back(attributeCount);
+    }
+    members[part].insert(a);
+    parts.partOf[a] = part;
+  }
+  std::vector<std::vector<Dependency>> within(members.size());
+  for (const Dependency& dependency : dependencies) {
+    const int part = parts.partOf[(dependency.left | dependency.right).first()];
+    within[part].push_back(dependency);
+  }
+  parts.prime_ = parts.alone;
+  parts.firstKey_ = parts.alone;
+  for (std::size_t p = 0; p < members.size(); ++p) {
+    KeySet keys =
+        findKeys(attributeCount, members[p], within[p], maxKeys, budget);
+    if (keys.stop) return std::nullopt;
+    parts.prime_ |= keys.prime;
+    parts.firstKey_ |= keys.keys.front();
+    parts.keysOfPart.push_back(std::move(keys.keys));
+  }
+  return parts;
+}
+
+std::optional<AttributeSet> KeyParts::keyHoldingProperly(
+    const AttributeSet& part) const {
+  // Each part of the relation that `part` meets must have a key holding
+  // what `part` has there; the others give their first.
+  AttributeSet key = alone;
+  for (std::size_t p = 0; p < keysOfPart.size(); ++p) {
+    const AttributeSet* chosen = &keysOfPart[p].front();
+    for (const AttributeSet& candidate : keysOfPart[p]) {
+      bool holds = true;
+      for (int a = part.first(); a >= 0 && holds; a = part.next(a)) {
+        holds = partOf[a] != static_cast<int>(p) || candidate.contains(a);
+      }
+      if (holds) {
+        chosen = &candidate;
+        break;
+      }
+      chosen = nullptr;
+    }
+    if (chosen == nullptr) return std::nullopt;
+    key |= *chosen;
+  }
+  // A key never holds another key properly: `part` being one, none does.
+  if (!part.isSubsetOf(key) || key == part) return std::nullopt;
+  return key;
 }
 
 StepList<KeyProof> keyProofs(ClosureIndex& index, const AttributeSet& universe,

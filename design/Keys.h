@@ -49,6 +49,42 @@ struct Primality {
   }
 };
 
+// The keys of a relation known part by part, without listing them: the
+// dependencies split the attributes into parts that no dependency joins,
+// and each key of the relation is one key of each part together with the
+// attributes of no dependency. There may be many more keys than the parts
+// have (their product), so what a normal form needs is asked of the parts.
+class KeyParts {
+ public:
+  // Every prime attribute: those of some part's key, and those of no
+  // dependency.
+  const AttributeSet& prime() const { return prime_; }
+  // A key of the relation.
+  const AttributeSet& firstKey() const { return firstKey_; }
+  // A key of the relation that holds `part` and more, if there is one.
+  std::optional<AttributeSet> keyHoldingProperly(
+      const AttributeSet& part) const;
+
+ private:
+  friend std::optional<KeyParts> keyParts(int, const AttributeSet&,
+                                          const std::vector<Dependency>&, int,
+                                          WorkBudget&);
+  // Per attribute, its part, or -1 for those of no dependency.
+  std::vector<int> partOf;
+  std::vector<std::vector<AttributeSet>> keysOfPart;
+  AttributeSet alone;
+  AttributeSet prime_;
+  AttributeSet firstKey_;
+};
+
+// The key parts of the relation on `universe` under `dependencies` (a
+// minimal cover within it), each part's keys enumerated under `maxKeys`
+// and `budget`; nullopt when a part's enumeration stops.
+std::optional<KeyParts> keyParts(int attributeCount,
+                                 const AttributeSet& universe,
+                                 const std::vector<Dependency>& dependencies,
+                                 int maxKeys, WorkBudget& budget);
+
 // Why a key is one: its closure (every attribute of the universe) and,
 // for each of its attributes, the closure without it (not all of them).
 struct KeyProof {

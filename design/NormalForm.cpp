@@ -54,11 +54,17 @@ NormalFormResult analyzeRelation(int attributeCount,
                                  const AttributeSet& attributes,
                                  const std::vector<Dependency>& cover,
                                  int maxKeys, WorkBudget& work,
-                                 const KeySet* keys) {
+                                 const KeySet* keys, const KeyParts* parts) {
   NormalFormResult result;
   result.attributes = attributes;
   if (keys != nullptr) {
     result.keys = *keys;
+  } else if (parts != nullptr) {
+    // No key is listed but one: the answer is for readers of the form.
+    result.keys.keys = {parts->firstKey()};
+    result.keys.prime = parts->prime();
+    result.keys.stop =
+        Stop{Stop::Search::kKeys, Stop::Limit::kMaxKeys, std::size_t{1}};
   } else {
     BudgetShare share(work, kKeyWorkBudget);
     result.keys = findKeys(attributeCount, attributes, cover, maxKeys, *share);
@@ -77,6 +83,9 @@ NormalFormResult analyzeRelation(int attributeCount,
   // as a violation needs it.
   std::optional<Primality> primality;
   const auto isPrime = [&](const AttributeSet& set) -> std::optional<bool> {
+    if (!primality && parts != nullptr) {
+      primality = Primality{parts->prime(), attributes - parts->prime()};
+    }
     if (!primality) {
       charge();
       {
@@ -124,7 +133,10 @@ NormalFormResult analyzeRelation(int attributeCount,
       const AttributeSet* key =
           keyHoldingProperly(dependency.left, result.keys.keys);
       std::optional<AttributeSet> found;
-      if (key == nullptr && !result.keys.complete()) {
+      if (parts != nullptr) {
+        found = parts->keyHoldingProperly(dependency.left);
+        key = found ? &*found : nullptr;
+      } else if (key == nullptr && !result.keys.complete()) {
         // A key that no enumeration reached may still hold the left side.
         charge();
         found = keyHolding(index, cover, attributes, primality->nonPrime,
@@ -142,6 +154,9 @@ NormalFormResult analyzeRelation(int attributeCount,
   }
   // A partial dependency need not be in the cover; look for one from each
   // maximal proper subset of each key, and add the first found.
+  if (fails3nf && !fails2nf && parts != nullptr) {
+    return undecidedBy(Stop::Unknown::kSecondForm);
+  }
   for (const AttributeSet& key : result.keys.keys) {
     if (fails2nf || !fails3nf) break;
     for (int a = key.first(); a >= 0 && !fails2nf; a = key.next(a)) {

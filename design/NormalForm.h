@@ -68,11 +68,16 @@ struct NormalFormResult {
 // all of them: the form is then decided as far as the keys found and a
 // search for the prime attributes allow). The key and primality searches
 // and the tests of the cover's dependencies draw on `budget`.
+// With `parts` (and no `keys`), primality and the keys holding a left side
+// are asked of the key parts instead, and no key is listed; where the form
+// would rest on a partial dependency to look for among the keys, the
+// relation is undecided, for the caller to ask again with the keys listed.
 NormalFormResult analyzeRelation(int attributeCount,
                                  const AttributeSet& attributes,
                                  const std::vector<Dependency>& cover,
                                  int maxKeys, WorkBudget& budget,
-                                 const KeySet* keys = nullptr);
+                                 const KeySet* keys = nullptr,
+                                 const KeyParts* parts = nullptr);
 
 // The result for a relation that could not be decided.
 NormalFormResult undecidedRelation(const AttributeSet& attributes, Stop why);

@@ -165,7 +165,7 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         if (steps != nullptr) steps->cover = audit.coverSteps();
         break;
       case Command::kNormalForms:
-        answers.normalForms = audit.normalForms();
+        answers.normalForms = audit.normalForms(request.brief);
         break;
       case Command::kLossless:
         answers.lossless = audit.lossless();

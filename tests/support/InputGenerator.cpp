@@ -1,6 +1,7 @@
 #include "tests/support/InputGenerator.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,47 @@ std::string generateCheckerInput(const InputShape& requested) {
     text += "->";
     appendNames(text, right);
     text += '\n';
+  }
+  return text;
+}
+
+std::string generateLadderInput(int attributes, std::uint64_t seed,
+                                int dependencies) {
+  const int n = std::max(attributes, 2);
+  Random random(seed);
+  const auto name = [](int a) { return "A" + std::to_string(a); };
+  std::string text;
+  for (int start = 0; start < n; start += 5) {
+    for (int a = start; a < std::min(start + 5, n); ++a) {
+      text += (a > start ? "," : "") + name(a);
+    }
+    text += "\n";
+  }
+  text += "\n";
+  for (int d = 0; d < (dependencies < 0 ? n : dependencies); ++d) {
+    // Within one window: the keys are then the products of each window's.
+    const int start = 5 * random.below((n + 4) / 5);
+    const int width = std::min(5, n - start);
+    if (width < 2) {
+      --d;
+      continue;
+    }
+    std::vector<int> left;
+    const int size = 1 + random.below(std::min(3, width - 1));
+    while (static_cast<int>(left.size()) < size) {
+      const int a = start + random.below(width);
+      if (std::find(left.begin(), left.end(), a) == left.end()) {
+        left.push_back(a);
+      }
+    }
+    int right = start + random.below(width);
+    while (std::find(left.begin(), left.end(), right) != left.end()) {
+      right = start + random.below(width);
+    }
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      text += (i > 0 ? "," : "") + name(left[i]);
+    }
+    text += "->" + name(right) + "\n";
   }
   return text;
 }

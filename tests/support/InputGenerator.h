@@ -29,6 +29,14 @@ struct InputShape {
 // than the chain needs are raised to those minimums.
 std::string generateCheckerInput(const InputShape& shape);
 
+// A random schema of the shape peers are compared on: attributes A0..An-1,
+// tables the windows A0..A4, A5..A9, ... (the last one shorter), and
+// `dependencies` (n when negative) dependencies, each inside one window drawn at random: a left side of 1 to
+// 3 distinct attributes and one attribute outside it on the right, all
+// drawn from `seed`. At least two attributes.
+std::string generateLadderInput(int attributes, std::uint64_t seed,
+                                int dependencies = -1);
+
 }  // namespace fdtools
 
 #endif  // TESTS_SUPPORT_INPUTGENERATOR_H_

@@ -1,16 +1,28 @@
 // Writes a generated checker input to standard output.
 // usage: gen_input ATTRIBUTES DEPENDENCIES TABLES [SEED [CHAIN_TABLES]]
+//        gen_input --ladder ATTRIBUTES [SEED [DEPENDENCIES]]
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <iostream>
 
 #include "tests/support/InputGenerator.h"
 
 int main(int argc, char* argv[]) {
+  if (argc >= 3 && argc <= 5 && std::string(argv[1]) == "--ladder") {
+    const std::uint64_t seed =
+        argc >= 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
+    const int dependencies = argc == 5 ? std::atoi(argv[4]) : -1;
+    std::cout << fdtools::generateLadderInput(std::atoi(argv[2]), seed,
+                                              dependencies);
+    return 0;
+  }
   if (argc < 4 || argc > 6) {
     std::fprintf(stderr,
                  "usage: gen_input ATTRIBUTES DEPENDENCIES TABLES "
-                 "[SEED [CHAIN_TABLES]]\n");
+                 "[SEED [CHAIN_TABLES]]\n"
+                 "       gen_input --ladder ATTRIBUTES [SEED "
+                 "[DEPENDENCIES]]\n");
     return 2;
   }
   fdtools::InputShape shape;

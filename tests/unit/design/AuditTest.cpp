@@ -64,13 +64,18 @@ void expectSameDependencies(const std::vector<Dependency>& a,
   }
 }
 
-void expectSameForm(const NormalFormResult& a, const NormalFormResult& b) {
+void expectSameForm(const NormalFormResult& a, const NormalFormResult& b,
+                    bool keysToo = true) {
   ASSERT_EQ(a.undecided.has_value(), b.undecided.has_value());
   EXPECT_EQ(a.form, b.form);
-  EXPECT_EQ(a.keys.keys, b.keys.keys);
+  if (keysToo) {
+    EXPECT_EQ(a.keys.keys, b.keys.keys);
+  }
   ASSERT_EQ(a.violations.size(), b.violations.size());
   for (std::size_t v = 0; v < a.violations.size(); ++v) {
     EXPECT_EQ(a.violations[v].dependency.left, b.violations[v].dependency.left);
+    EXPECT_EQ(a.violations[v].dependency.right,
+              b.violations[v].dependency.right);
     EXPECT_EQ(a.violations[v].violates, b.violations[v].violates);
   }
 }
@@ -118,6 +123,58 @@ TEST(Audit, AnswersAndStepsDoNotDependOnTheOrderOfTheQuestions) {
       });
   // The cover asked before its steps must still come with them.
   EXPECT_GT(withSteps, kRounds / 30);
+}
+
+// Up to 10 attributes in windows of 4 (A..D, E..H, I, J), each dependency
+// inside one window: the keys are the products of each window's.
+SmallSchema windowed(RandomSchemas& random) {
+  SmallSchema schema;
+  schema.attributes = random.between(4, 10);
+  schema.tables.push_back(allOf(schema.attributes));
+  const int windows = (schema.attributes + 3) / 4;
+  for (int f = random.between(1, 9); f > 0; --f) {
+    const int start = 4 * random.between(0, windows - 1);
+    const int width = std::min(4, schema.attributes - start);
+    const Mask left = random.subset(width, 1, 2) << start;
+    const Mask right = random.subset(width, 1, 1) << start;
+    schema.fds.push_back({left, right});
+  }
+  return schema;
+}
+
+// A brief answer decides the forms without the key list, from the keys of
+// each part the dependencies split the schema into: the same forms and
+// violations as with every key listed (or, where it cannot tell, it takes
+// the keys). The parts know exactly the prime attributes.
+TEST(Audit, BriefFormsAreTheFormsWithTheKeysListed) {
+  RandomSchemas random(47);
+  int decidedWithoutTheList = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const SmallSchema small =
+        round % 2 == 0 ? random.next(8) : windowed(random);
+    SCOPED_TRACE(describe(small));
+    const Schema schema = namedSchema(small);
+    Audit listed(schema);
+    Audit brief(schema);
+    const NormalForms full = listed.normalForms(false);
+    const NormalForms quick = brief.normalForms(true);
+    expectSameForm(full.schema, quick.schema, false);
+    ASSERT_EQ(full.tables.size(), quick.tables.size());
+    for (std::size_t t = 0; t < full.tables.size(); ++t) {
+      expectSameForm(full.tables[t], quick.tables[t], false);
+    }
+    WorkBudget budget{kKeyWorkBudget};
+    const auto parts = keyParts(schema.attributeCount(), schema.allAttributes(),
+                                listed.cover(), 100, budget);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->prime(), full.schema.keys.prime);
+    // The brief answer lists one key where there are more.
+    decidedWithoutTheList +=
+        full.schema.keys.keys.size() > 1 && quick.schema.keys.keys.size() == 1
+            ? 1
+            : 0;
+  }
+  EXPECT_GT(decidedWithoutTheList, kRounds / 10);
 }
 
 // Keys are the minimal sets whose closure under the FDs and MVDs together,
