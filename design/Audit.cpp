@@ -9,7 +9,9 @@
 namespace fdtools::design {
 
 Audit::Audit(const Schema& schema, int maxKeys)
-    : schema_(schema), maxKeys_(maxKeys) {}
+    : schema_(schema),
+      maxKeys_(maxKeys),
+      searchBudget{runWorkBudget(maxKeys)} {}
 
 std::vector<Warning> Audit::warnings() const {
   std::vector<Warning> result;
@@ -72,7 +74,7 @@ const KeySet& Audit::keys() {
     }
   }
   if (!keys_) {
-    BudgetShare share(searchBudget, kKeyWorkBudget);
+    BudgetShare share(searchBudget, keyWorkBudget(maxKeys_));
     keys_ = findKeys(schema_.attributeCount(), schema_.allAttributes(), cover(),
                      maxKeys_, *share);
   }
@@ -105,7 +107,7 @@ const NormalFormResult& Audit::schemaForm(bool brief) {
     // try has a share of its own: given up, it leaves the key enumeration
     // below the whole run's budget, so that the answer is the one it would
     // have been without the try.
-    WorkBudget attempt{searchBudget.share(kKeyWorkBudget)};
+    WorkBudget attempt{searchBudget.share(keyWorkBudget(maxKeys_))};
     if (const std::optional<KeyParts> parts =
             keyParts(n, all, cover(), maxKeys_, attempt)) {
       NormalFormResult form =

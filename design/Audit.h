@@ -109,8 +109,9 @@ class Audit {
   std::optional<NormalFormResult> schemaForm_;
   // Shared by every analysis of a table under the MVDs.
   WorkBudget mixedBudget{kMultivaluedWorkBudget};
-  // Shared by every key and primality search of the audit.
-  WorkBudget searchBudget{kRunWorkBudget};
+  // Shared by every key and primality search of the audit; more when more
+  // keys may be listed.
+  WorkBudget searchBudget;
   std::optional<std::vector<Dependency>> cover_;
   std::optional<KeySet> keys_;
   bool keysUnderMultivalued_ = false;

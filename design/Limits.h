@@ -24,6 +24,27 @@ constexpr std::uint64_t kRunWorkBudget = std::uint64_t{1} << 28;
 // second.
 constexpr std::uint64_t kKeyWorkBudget = std::uint64_t{1} << 26;
 
+// The keys listed unless the request says how many.
+constexpr int kDefaultMaxKeys = 10000;
+
+// A key search's share when `maxKeys` keys may be listed: a user who asks
+// for more keys than the default grants the search more work in
+// proportion, and the run as much more (see runWorkBudget), while a search
+// nobody asked to list more for stays within the default's bound.
+constexpr std::uint64_t keyWorkBudget(int maxKeys) {
+  const std::uint64_t times =
+      maxKeys <= kDefaultMaxKeys
+          ? 1
+          : (static_cast<std::uint64_t>(maxKeys) + kDefaultMaxKeys - 1) /
+                kDefaultMaxKeys;
+  return kKeyWorkBudget * times;
+}
+
+// The run's budget when `maxKeys` keys may be listed.
+constexpr std::uint64_t runWorkBudget(int maxKeys) {
+  return kRunWorkBudget + (keyWorkBudget(maxKeys) - kKeyWorkBudget);
+}
+
 // What settling the prime attributes of one relation may add.
 constexpr std::uint64_t kPrimalityWorkBudget = std::uint64_t{1} << 25;
 
@@ -55,9 +76,6 @@ constexpr std::uint64_t kChaseWorkBudget = std::uint64_t{1} << 25;
 constexpr std::uint64_t kMultivaluedWorkBudget = std::uint64_t{1} << 25;
 
 // Sizes past which a search takes another way or stops.
-
-// The keys listed unless the request says how many.
-constexpr int kDefaultMaxKeys = 10000;
 
 // Only the table's attributes that occur on some left side of the cover
 // need to be combined: X+ is X together with the closure of that part.

@@ -66,7 +66,7 @@ NormalFormResult analyzeRelation(int attributeCount,
     result.keys.stop =
         Stop{Stop::Search::kKeys, Stop::Limit::kMaxKeys, std::size_t{1}};
   } else {
-    BudgetShare share(work, kKeyWorkBudget);
+    BudgetShare share(work, keyWorkBudget(maxKeys));
     result.keys = findKeys(attributeCount, attributes, cover, maxKeys, *share);
   }
   result.cover = cover;

@@ -50,6 +50,53 @@ TEST_P(ProjectionProperties, ProjectionIsEquivalentToTheDefinition) {
   }
 }
 
+// Schemas of up to 64 attributes list their subsets' closures in machine
+// words, wider ones in attribute sets: the same small schema, its ids
+// moved past 64 (with attributes below that nothing uses), projects to the
+// same dependencies either way, and as the definition says.
+TEST_P(ProjectionProperties, WordsAndSetsListTheSameProjection) {
+  RandomSchemas random(6);
+  constexpr int kShift = 70;
+  const auto shifted = [](const AttributeSet& set) {
+    AttributeSet moved(kShift + 64);
+    for (int a = set.first(); a >= 0; a = set.next(a)) moved.insert(a + kShift);
+    return moved;
+  };
+  int compared = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const SmallSchema schema = random.next();
+    const int n = schema.attributes;
+    const std::vector<Dependency> cover =
+        minimalCover(n, toDependencies(n, schema.fds));
+    std::vector<Dependency> wide;
+    for (const Dependency& d : cover) {
+      wide.push_back({shifted(d.left), shifted(d.right)});
+    }
+    SCOPED_TRACE(describe(schema));
+    for (const Mask table : schema.tables) {
+      // A table of every attribute keeps the cover as it is, unlisted.
+      if (table == allOf(n)) continue;
+      WorkBudget narrowBudget{kProjectionWorkBudget};
+      WorkBudget wideBudget{kProjectionWorkBudget};
+      const Projection narrow =
+          Projector(n, cover).project(toSet(n, table), narrowBudget);
+      const Projection far = Projector(n + kShift, wide)
+                                 .project(shifted(toSet(n, table)), wideBudget);
+      ASSERT_FALSE(narrow.undecided);
+      ASSERT_FALSE(far.undecided);
+      ASSERT_EQ(narrow.cover.size(), far.cover.size());
+      for (std::size_t d = 0; d < narrow.cover.size(); ++d) {
+        EXPECT_EQ(shifted(narrow.cover[d].left), far.cover[d].left);
+        EXPECT_EQ(shifted(narrow.cover[d].right), far.cover[d].right);
+      }
+      // Both count their work alike, so a budget stops both at one place.
+      EXPECT_EQ(narrowBudget.spent, wideBudget.spent);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, kRounds / 2);
+}
+
 // Up to 12 attributes, so that tables have many more subsets than the
 // small schemas, and chains of dependencies through the attributes outside.
 oracle::SmallSchema widerSchema(RandomSchemas& random) {
