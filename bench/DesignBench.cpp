@@ -3,12 +3,15 @@
 // file or writing an answer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "design/Audit.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
+#include "design/Synthesis.h"
 #include "notation/InputFormat.h"
 #include "tests/support/InputGenerator.h"
 
@@ -56,7 +59,8 @@ void BM_Cover(benchmark::State& state) {
 }
 BENCHMARK(BM_Cover)->Unit(benchmark::kMillisecond);
 
-// A1..An, B1..Bn with Ai->Bi and Bi->Ai: 2^n keys.
+// A1..An, B1..Bn with Ai->Bi and Bi->Ai: 2^n keys, all of them listed
+// (the key limit raised to 2^n, and the key search's budget with it).
 void BM_KeysOfPairs(benchmark::State& state) {
   std::string text = "\n";
   for (int i = 1; i <= state.range(0); ++i) {
@@ -64,12 +68,43 @@ void BM_KeysOfPairs(benchmark::State& state) {
     text += "A" + n + "->B" + n + "\nB" + n + "->A" + n + "\n";
   }
   const design::Schema schema = schemaOf(text);
+  const int keys = 1 << state.range(0);
   for (auto _ : state) {
-    design::Audit audit(schema);
+    design::Audit audit(schema, std::max(keys, design::kDefaultMaxKeys));
+    if (!audit.keys().complete()) std::abort();
     benchmark::DoNotOptimize(audit.keys());
   }
 }
-BENCHMARK(BM_KeysOfPairs)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeysOfPairs)->Arg(10)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// The ladder of random schemas that peers are compared on (see
+// generateLadderInput): 300 attributes, seed 4, 100 dependencies, 6,144
+// keys. The normal forms with every key listed, and brief, without them.
+void BM_NormalFormsOfLadder(benchmark::State& state) {
+  const design::Schema schema = schemaOf(generateLadderInput(300, 4, 100));
+  const bool brief = state.range(0) != 0;
+  for (auto _ : state) {
+    design::Audit audit(schema);
+    benchmark::DoNotOptimize(audit.normalForms(brief));
+  }
+}
+BENCHMARK(BM_NormalFormsOfLadder)
+    ->ArgName("brief")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The BCNF decomposition of the slowest 50-attribute ladder schema among
+// seeds 1 to 30 (seed 12), where each table is projected exactly.
+void BM_BcnfOfLadder(benchmark::State& state) {
+  const design::Schema schema = schemaOf(generateLadderInput(50, 12));
+  for (auto _ : state) {
+    design::WorkBudget budget{design::kRunWorkBudget};
+    benchmark::DoNotOptimize(design::decomposeBcnf(
+        schema.attributeCount(), schema.dependencies(), budget));
+  }
+}
+BENCHMARK(BM_BcnfOfLadder)->Unit(benchmark::kMillisecond);
 
 // A generated input with every dependency read as an MVD. Arguments:
 // attributes, MVDs; the basis of the first MVD's left side, and of the
