@@ -337,7 +337,36 @@ class Writer {
       : answers(answers),
         schema(answers.schema),
         m(markup),
-        steps(answers.steps ? &*answers.steps : nullptr) {}
+        steps(answers.steps ? &*answers.steps : nullptr),
+        witnesses(answers.witnesses ? &*answers.witnesses : nullptr) {}
+
+  // What `rows` show, then the rows as a table; a lossy join's joined row
+  // last.
+  void witnessTable(WitnessKind kind, const design::Witness& rows,
+                    const Dependency& shown = {}) {
+    m.paragraph(text, "Example data: " + witnessText(m, kind, shown) + ".");
+    std::vector<std::string> header = {"row"};
+    for (const int c : rows.columns) header.push_back(m.attribute(c));
+    const auto cells = [&](std::string label, const std::vector<int>& row) {
+      std::vector<std::string> line = {std::move(label)};
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        line.push_back(
+            m.escaped(witnessValue(schema.name(rows.columns[c]), row[c])));
+      }
+      return line;
+    };
+    std::vector<std::vector<std::string>> lines;
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+      lines.push_back(cells(std::to_string(r), rows.rows[r]));
+    }
+    if (!rows.joinedRow.empty())
+      lines.push_back(cells("joined", rows.joinedRow));
+    m.table(text, header, lines);
+  }
+  void witnessTable(WitnessKind kind,
+                    const std::optional<ShownWitness>& shown) {
+    if (shown) witnessTable(kind, shown->rows, shown->dependency);
+  }
 
   std::string text;
 
@@ -402,6 +431,9 @@ class Writer {
       }
       stepList(items, steps->closure->stop);
     }
+    if (witnesses != nullptr) {
+      witnessTable(WitnessKind::kClosure, witnesses->closure);
+    }
   }
 
   void keys(const design::KeySet& keys) {
@@ -447,7 +479,8 @@ class Writer {
   // `table`: a table of the decomposition, whose dependencies (projected
   // onto it) are part of the answer; the schema's cover has its section.
   void normalForm(const std::string& label,
-                  const design::NormalFormResult& result, bool table) {
+                  const design::NormalFormResult& result, bool table,
+                  const std::vector<std::optional<ShownWitness>>* shown) {
     if (result.undecided) {
       m.paragraph(text, label + " " + m.set(result.attributes) +
                             ": undecided (" +
@@ -491,13 +524,22 @@ class Writer {
       items.push_back(item + ".");
     }
     m.list(text, items, false);
+    for (std::size_t v = 0; shown != nullptr && v < shown->size(); ++v) {
+      witnessTable(WitnessKind::kRedundancy, (*shown)[v]);
+    }
   }
 
   void normalForms(const design::NormalForms& forms) {
     m.heading(text, "Normal forms");
-    normalForm("The schema", forms.schema, false);
+    // The witnesses of the schema, then of each table.
+    const auto shown = [&](std::size_t r) {
+      return witnesses != nullptr && r < witnesses->normalForms.size()
+                 ? &witnesses->normalForms[r]
+                 : nullptr;
+    };
+    normalForm("The schema", forms.schema, false, shown(0));
     for (std::size_t t = 0; t < forms.tables.size(); ++t) {
-      normalForm(tableLabel(t), forms.tables[t], true);
+      normalForm(tableLabel(t), forms.tables[t], true, shown(t + 1));
     }
   }
 
@@ -569,6 +611,9 @@ class Writer {
                       : "No row is all distinguished, so the join is lossy: "
                         "the final tableau is a counterexample.");
     }
+    if (witnesses != nullptr && witnesses->lossless) {
+      witnessTable(WitnessKind::kLossyJoin, *witnesses->lossless);
+    }
   }
 
   void preservation(
@@ -585,6 +630,10 @@ class Writer {
       items.push_back(item + ".");
     }
     m.list(text, items, false);
+    for (std::size_t d = 0;
+         witnesses != nullptr && d < witnesses->preservation.size(); ++d) {
+      witnessTable(WitnessKind::kLost, witnesses->preservation[d]);
+    }
   }
 
   void synthesis(const SynthesisAnswer& answer) {
@@ -637,6 +686,7 @@ class Writer {
   const design::Schema& schema;
   const Markup& m;
   const AnswerSteps* steps;
+  const AnswerWitnesses* witnesses;
 };
 
 }  // namespace

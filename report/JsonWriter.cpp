@@ -19,8 +19,57 @@ std::string asIs(const std::string& name) { return name; }
 class Writer {
  public:
   Writer(std::ostream& out, const design::Schema& schema, bool brief,
-         const AnswerSteps* steps)
-      : json(out), schema(schema), brief(brief), steps(steps), spell(schema) {}
+         const AnswerSteps* steps, const AnswerWitnesses* witnesses)
+      : json(out),
+        schema(schema),
+        brief(brief),
+        steps(steps),
+        witnesses(witnesses),
+        spell(schema) {}
+
+  // A witness's members, in an object the caller opened: its columns, its
+  // rows of values, a lossy join's joined row, and what they show.
+  void witnessMembers(WitnessKind kind, const design::Witness& rows,
+                      const Dependency& shown) {
+    json.key("columns");
+    json.beginArray();
+    for (const int c : rows.columns) json.string(schema.name(c));
+    json.endArray();
+    const auto values = [&](const std::vector<int>& row) {
+      json.beginArray();
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        json.string(witnessValue(schema.name(rows.columns[c]), row[c]));
+      }
+      json.endArray();
+    };
+    json.key("rows");
+    json.beginArray();
+    for (const std::vector<int>& row : rows.rows) values(row);
+    json.endArray();
+    if (!rows.joinedRow.empty()) {
+      json.key("joinedRow");
+      values(rows.joinedRow);
+    }
+    json.key("text");
+    json.string(witnessText(spell, kind, shown));
+  }
+
+  // "witness": the rows and the dependency they are about.
+  void witnessObject(WitnessKind kind, const design::Witness& rows,
+                     const Dependency* shown) {
+    json.key("witness");
+    json.beginObject();
+    if (shown != nullptr) {
+      json.key("dependency");
+      dependency(*shown);
+    }
+    witnessMembers(kind, rows, shown != nullptr ? *shown : Dependency{});
+    json.endObject();
+  }
+  void witnessObject(WitnessKind kind,
+                     const std::optional<ShownWitness>& shown) {
+    if (shown) witnessObject(kind, shown->rows, &shown->dependency);
+  }
 
   // A step object's first member.
   void rule(const char* name) {
@@ -159,6 +208,9 @@ class Writer {
       json.endArray();
       stepsComplete(steps->closure->complete());
     }
+    if (witnesses != nullptr) {
+      witnessObject(WitnessKind::kClosure, witnesses->closure);
+    }
     json.endObject();
   }
 
@@ -259,7 +311,8 @@ class Writer {
     json.endObject();
   }
 
-  void normalForm(const design::NormalFormResult& result) {
+  void normalForm(const design::NormalFormResult& result,
+                  const std::vector<std::optional<ShownWitness>>* shown) {
     json.beginObject();
     json.key("attributes");
     names(result.attributes);
@@ -318,6 +371,11 @@ class Writer {
         text(violationReasonText(spell, violation));
         json.endObject();
       }
+      const std::size_t v =
+          static_cast<std::size_t>(&violation - result.violations.data());
+      if (shown != nullptr && v < shown->size()) {
+        witnessObject(WitnessKind::kRedundancy, (*shown)[v]);
+      }
       json.endObject();
     }
     json.endArray();
@@ -328,11 +386,17 @@ class Writer {
     json.key("normalForms");
     json.beginObject();
     json.key("schema");
-    normalForm(forms.schema);
+    // The witnesses of the schema, then of each table.
+    const auto shown = [&](std::size_t r) {
+      return witnesses != nullptr && r < witnesses->normalForms.size()
+                 ? &witnesses->normalForms[r]
+                 : nullptr;
+    };
+    normalForm(forms.schema, shown(0));
     json.key("tables");
     json.beginArray();
-    for (const design::NormalFormResult& table : forms.tables) {
-      normalForm(table);
+    for (std::size_t t = 0; t < forms.tables.size(); ++t) {
+      normalForm(forms.tables[t], shown(t + 1));
     }
     json.endArray();
     json.endObject();
@@ -424,6 +488,9 @@ class Writer {
       stepsComplete(chase.moves.complete());
       if (chase.moves.steps.empty()) text(chaseWithoutStepsText());
     }
+    if (witnesses != nullptr && witnesses->lossless) {
+      witnessObject(WitnessKind::kLossyJoin, *witnesses->lossless, nullptr);
+    }
     json.endObject();
   }
 
@@ -447,6 +514,11 @@ class Writer {
       sides(schema.dependencies()[i]);
       json.key("preserved");
       json.boolean(result.preserved);
+      const auto lostWitness = [&] {
+        if (witnesses != nullptr && i < witnesses->preservation.size()) {
+          witnessObject(WitnessKind::kLost, witnesses->preservation[i]);
+        }
+      };
       if (brief || !result.traced) {
         json.key("missing");
         names(result.missing);
@@ -454,6 +526,7 @@ class Writer {
           json.key("why");
           json.string(lostText(spell, result));
         }
+        lostWitness();
         json.endObject();
         continue;
       }
@@ -478,6 +551,7 @@ class Writer {
         json.endObject();
       }
       json.endArray();
+      lostWitness();
       json.endObject();
     }
     json.endArray();
@@ -594,12 +668,18 @@ class Writer {
     json.boolean(ok);
     json.key("witnesses");
     json.beginArray();
-    for (const design::ImplicationWitness& w : witnesses) {
+    for (std::size_t i = 0; i < witnesses.size(); ++i) {
+      const design::ImplicationWitness& w = witnesses[i];
       json.beginObject();
       json.key("dependency");
       dependency(dependencyOf(schema, w.from, w.index));
       json.key("from");
       json.number(static_cast<int>(w.from));
+      if (this->witnesses != nullptr &&
+          i < this->witnesses->equivalent.size()) {
+        const ShownWitness& shown = this->witnesses->equivalent[i];
+        witnessMembers(WitnessKind::kNotImplied, shown.rows, shown.dependency);
+      }
       json.endObject();
     }
     json.endArray();
@@ -613,7 +693,8 @@ class Writer {
     json.boolean(ok);
     json.key("failures");
     json.beginArray();
-    for (const design::CoverFailure& failure : failures) {
+    for (std::size_t f = 0; f < failures.size(); ++f) {
+      const design::CoverFailure& failure = failures[f];
       json.beginObject();
       json.key("property");
       json.string(design::propertyName(failure.property));
@@ -632,6 +713,11 @@ class Writer {
         json.key("attribute");
         json.string(schema.name(failure.attribute));
       }
+      if (witnesses != nullptr && f < witnesses->checkCover.size() &&
+          witnesses->checkCover[f]) {
+        const ShownWitness& shown = *witnesses->checkCover[f];
+        witnessMembers(WitnessKind::kNotImplied, shown.rows, shown.dependency);
+      }
       json.endObject();
       json.endObject();
     }
@@ -646,15 +732,30 @@ class Writer {
     json.boolean(ok);
     json.key("failures");
     json.beginArray();
-    for (const design::DecompositionFailure& failure : check.failures) {
+    for (std::size_t f = 0; f < check.failures.size(); ++f) {
+      const design::DecompositionFailure& failure = check.failures[f];
       json.beginObject();
       json.key("property");
       json.string(design::propertyName(failure.property));
       json.key("witness");
       json.beginObject();
+      // The rows of data, where the failure has them, after its own members.
+      const std::optional<ShownWitness>* shown =
+          witnesses != nullptr && f < witnesses->checkDecomposition.size()
+              ? &witnesses->checkDecomposition[f]
+              : nullptr;
+      const auto rowsOf = [&](WitnessKind kind) {
+        if (shown != nullptr && *shown) {
+          witnessMembers(kind, (*shown)->rows, (*shown)->dependency);
+        }
+      };
       switch (failure.property) {
         case design::DecompositionProperty::kLossless:
           tableau(check.chase);
+          if (witnesses != nullptr && witnesses->checkDecompositionLossless) {
+            witnessMembers(WitnessKind::kLossyJoin,
+                           *witnesses->checkDecompositionLossless, {});
+          }
           break;
         case design::DecompositionProperty::kPreserving:
           json.key("dependency");
@@ -663,6 +764,7 @@ class Writer {
           json.number(failure.index);
           json.key("missing");
           names(failure.missing);
+          rowsOf(WitnessKind::kLost);
           break;
         case design::DecompositionProperty::k3nf:
         case design::DecompositionProperty::kBcnf:
@@ -673,6 +775,7 @@ class Writer {
           names(schema.tables()[failure.table]);
           json.key("dependency");
           dependencyOfKind(failure.dependency, failure.multivalued);
+          rowsOf(WitnessKind::kRedundancy);
           break;
       }
       json.endObject();
@@ -696,6 +799,7 @@ class Writer {
   const design::Schema& schema;
   bool brief;
   const AnswerSteps* steps;
+  const AnswerWitnesses* witnesses;
   // Names as they are, for the sentences of JSON strings.
   PlainSpelling spell;
 };
@@ -705,7 +809,8 @@ class Writer {
 void writeJson(std::ostream& out, const Answers& answers) {
   {
     Writer writer(out, answers.schema, answers.brief,
-                  answers.steps ? &*answers.steps : nullptr);
+                  answers.steps ? &*answers.steps : nullptr,
+                  answers.witnesses ? &*answers.witnesses : nullptr);
     writer.json.beginObject();
     writer.summary(answers, warningTexts(answers, asIs));
     forEachPart(answers, writer);

@@ -243,6 +243,107 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
   return std::nullopt;
 }
 
+// Two rows over `columns` agreeing exactly on the closure of `dependency`'s
+// left side under `index`: they break the dependency where the closure
+// does not reach its right side, and show its redundancy where it does.
+ShownWitness closureWitness(design::ClosureIndex& index,
+                            const design::AttributeSet& columns,
+                            const design::Dependency& dependency) {
+  return {design::twoRowsAgreeingOn(columns,
+                                    index.closure(dependency.left) & columns),
+          dependency};
+}
+
+// The witnesses of every negative answer in `answers`.
+AnswerWitnesses findWitnesses(design::Audit& audit, const Answers& answers) {
+  const design::Schema& schema = audit.schema();
+  const int n = schema.attributeCount();
+  const design::AttributeSet all = schema.allAttributes();
+  AnswerWitnesses found;
+  if (answers.lossless) {
+    found.lossless = design::lossyJoinWitness(n, *answers.lossless);
+  }
+  if (answers.checkDecomposition) {
+    found.checkDecompositionLossless =
+        design::lossyJoinWitness(n, answers.checkDecomposition->chase);
+  }
+  // A dependency of one set that the other does not imply: the sets are
+  // compared on their FDs alone, MVDs or not.
+  design::ClosureIndex first(n, schema.dependencies());
+  design::ClosureIndex second(n, schema.otherDependencies());
+  const auto notImplied = [&](design::FileSide from, int index) {
+    design::ClosureIndex& other =
+        from == design::FileSide::kFirst ? second : first;
+    return closureWitness(other, all, dependencyOf(schema, from, index));
+  };
+  if (answers.equivalent) {
+    for (const design::ImplicationWitness& w : *answers.equivalent) {
+      found.equivalent.push_back(notImplied(w.from, w.index));
+    }
+  }
+  if (answers.checkCover) {
+    for (const design::CoverFailure& failure : *answers.checkCover) {
+      found.checkCover.emplace_back();
+      if (failure.property != design::CoverProperty::kEquivalent) continue;
+      found.checkCover.back() = notImplied(failure.from, failure.index);
+    }
+  }
+  // Two rows agreeing on a closure satisfy the FDs, not the MVDs.
+  if (schema.hasMultivalued()) return found;
+  if (answers.closure && !(all - answers.closure->closure).empty()) {
+    found.closure =
+        ShownWitness{design::twoRowsAgreeingOn(all, answers.closure->closure),
+                     {answers.closure->of, all - answers.closure->closure}};
+  }
+  if (answers.preservation) {
+    for (std::size_t d = 0; d < answers.preservation->size(); ++d) {
+      const design::DependencyPreservation& result = (*answers.preservation)[d];
+      found.preservation.emplace_back();
+      if (result.preserved) continue;
+      found.preservation.back() =
+          ShownWitness{design::twoRowsAgreeingOn(all, result.reached),
+                       schema.dependencies()[d]};
+    }
+  }
+  const auto violations = [&](const design::NormalFormResult& result) {
+    std::vector<std::optional<ShownWitness>> shown;
+    for (const design::Violation& violation : result.violations) {
+      shown.emplace_back();
+      if (violation.multivalued) continue;
+      shown.back() = closureWitness(audit.index(), result.attributes,
+                                    violation.dependency);
+    }
+    return shown;
+  };
+  if (answers.normalForms) {
+    found.normalForms.push_back(violations(answers.normalForms->schema));
+    for (const design::NormalFormResult& table : answers.normalForms->tables) {
+      found.normalForms.push_back(violations(table));
+    }
+  }
+  if (answers.checkDecomposition) {
+    design::PreservationTester tester(schema.tables(), audit.index());
+    for (const design::DecompositionFailure& failure :
+         answers.checkDecomposition->failures) {
+      found.checkDecomposition.emplace_back();
+      if (failure.multivalued ||
+          failure.property == design::DecompositionProperty::kLossless) {
+        continue;
+      }
+      if (failure.property == design::DecompositionProperty::kPreserving) {
+        found.checkDecomposition.back() = ShownWitness{
+            design::twoRowsAgreeingOn(
+                all, tester.test(failure.dependency, true).reached),
+            failure.dependency};
+        continue;
+      }
+      found.checkDecomposition.back() = closureWitness(
+          audit.index(), schema.tables()[failure.table], failure.dependency);
+    }
+  }
+  return found;
+}
+
 bool hasMultivalued(const notation::ParsedInput& input) {
   for (const design::NamedDependency& dependency : input.dependencies) {
     if (dependency.multivalued) return true;
@@ -356,6 +457,9 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   if (second) audit.ignoreTables();
   if (request.steps) answers.steps.emplace();
   outcome.error = compute(audit, request, input.dependencyLines, answers);
+  if (!outcome.error && request.witness) {
+    answers.witnesses = findWitnesses(audit, answers);
+  }
   // Computing the parts can add warnings (a key search that stopped).
   answers.warnings = audit.warnings();
   if (hasMultivalued(input) || hasMultivalued(other)) {
@@ -367,6 +471,19 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
     if (!parts.empty()) {
       answers.partWarnings.push_back(
           {PartsWarning::Kind::kFunctionalOnly, std::move(parts)});
+    }
+  }
+  if (request.witness && answers.schema.hasMultivalued()) {
+    std::vector<AnswerPart> parts;
+    if (answers.closure) parts.push_back(AnswerPart::kClosure);
+    if (answers.normalForms) parts.push_back(AnswerPart::kNormalForms);
+    if (answers.preservation) parts.push_back(AnswerPart::kPreservation);
+    if (answers.checkDecomposition) {
+      parts.push_back(AnswerPart::kDecompositionCheck);
+    }
+    if (!parts.empty()) {
+      answers.partWarnings.push_back(
+          {PartsWarning::Kind::kNoWitness, std::move(parts)});
     }
   }
   if (request.steps && answers.schema.hasMultivalued()) {

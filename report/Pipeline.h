@@ -19,6 +19,7 @@
 #include "design/Schema.h"
 #include "design/Steps.h"
 #include "design/Synthesis.h"
+#include "design/Witness.h"
 #include "notation/ExerciseFormat.h"
 #include "notation/InputFormat.h"
 #include "report/Command.h"
@@ -60,6 +61,36 @@ struct AnswerSteps {
   std::optional<design::SynthesisSteps> synthesis;
 };
 
+// A witness instance and what it shows.
+struct ShownWitness {
+  design::Witness rows;
+  // The dependency the rows break (or, for a normal-form violation, whose
+  // redundancy they show).
+  design::Dependency dependency;
+};
+
+// With Request::witness: data that shows each negative answer, beside the
+// answer it supports. Under MVDs only the lossy join has one: two rows
+// that agree on a closure need not satisfy an MVD.
+struct AnswerWitnesses {
+  // Of the closure, when it is not every attribute: two rows that agree on
+  // the given attributes and on no attribute outside their closure.
+  std::optional<ShownWitness> closure;
+  std::optional<design::Witness> lossless;
+  // By dependency, for those lost.
+  std::vector<std::optional<ShownWitness>> preservation;
+  // By entry of Answers::equivalent.
+  std::vector<ShownWitness> equivalent;
+  // By failure of Answers::checkCover, for "equivalent".
+  std::vector<std::optional<ShownWitness>> checkCover;
+  // By relation of Answers::normalForms (the schema, then each table), by
+  // violation, for those of FDs.
+  std::vector<std::vector<std::optional<ShownWitness>>> normalForms;
+  // By failure of Answers::checkDecomposition.
+  std::vector<std::optional<ShownWitness>> checkDecomposition;
+  std::optional<design::Witness> checkDecompositionLossless;
+};
+
 // A part of the answers, as a warning names it.
 enum class AnswerPart {
   kKeys,
@@ -73,6 +104,8 @@ enum class AnswerPart {
   kCheckCover,
   kClosure,
   kChase,
+  kNormalForms,
+  kDecompositionCheck,
 };
 
 // What the report warns about parts of its answers, beside the engine's
@@ -83,6 +116,8 @@ struct PartsWarning {
     kFunctionalOnly,
     // Steps were asked for, and `parts` (under MVDs) have none.
     kNoSteps,
+    // Witnesses were asked for, and `parts` (under MVDs) have none.
+    kNoWitness,
   };
   Kind kind;
   std::vector<AnswerPart> parts;
@@ -119,6 +154,7 @@ struct Answers {
   std::optional<std::vector<design::CoverFailure>> checkCover;
   std::optional<design::DecompositionCheck> checkDecomposition;
   std::optional<ConvertAnswer> convert;
+  std::optional<AnswerWitnesses> witnesses;
   // With Request::steps; then violations are written with their reasons
   // and lost dependencies with why.
   std::optional<AnswerSteps> steps;

@@ -100,6 +100,14 @@ const std::vector<OptionInfo>& options() {
        {},
        "Show the steps behind each answer: closures, cover moves, key "
        "proofs, the reasons of violations, chase moves, synthesis"},
+      {"witness",
+       Kind::kFlag,
+       {Command::kReport, Command::kClosure, Command::kNormalForms,
+        Command::kLossless, Command::kPreserve, Command::kEquivalent,
+        Command::kCheckCover, Command::kCheckDecomposition},
+       {},
+       "Show each negative answer with rows of example data: a lossy join, "
+       "a lost or unimplied dependency, a normal-form violation"},
       {"max-keys",
        Kind::kInteger,
        {},
@@ -220,6 +228,7 @@ RequestOutcome makeRequest(const std::string& commandName,
   request.command = *command;
   request.brief = given.flag("brief");
   request.steps = given.flag("steps");
+  request.witness = given.flag("witness");
   if (const std::string* format = given.find("format")) {
     if (given.flag("json") && *format != "json") {
       return refuse("--json and --format " + *format + ": give one format");

@@ -47,6 +47,8 @@ struct Request {
   // The steps behind each answer and the reasons of violations; always
   // with a worked solution (LaTeX or Markdown).
   bool steps = false;
+  // Rows of example data beside each negative answer.
+  bool witness = false;
   // A worked solution's title, as given; empty: made from the exercise.
   std::string title;
   // Not an option: the input's file name without its folders, as a front

@@ -85,13 +85,45 @@ class Writer {
  public:
   Writer(std::ostream& stream, const design::Schema& schema,
          const std::vector<std::string>& tableNames, bool brief,
-         const AnswerSteps* steps)
+         const AnswerSteps* steps, const AnswerWitnesses* witnesses)
       : out(stream),
         schema(schema),
         tableNames(tableNames),
         brief(brief),
         steps(steps),
+        witnesses(witnesses),
         spell(schema) {}
+
+  // The rows of `rows`, each line started by `prefix`: what they show,
+  // their columns, each row, and a lossy join's joined row.
+  void witness(const std::string& prefix, WitnessKind kind,
+               const design::Witness& rows,
+               const design::Dependency& dependency = {}) {
+    out << prefix << "witness: " << witnessText(spell, kind, dependency)
+        << "\n";
+    AttributeSet columns(schema.attributeCount());
+    for (const int c : rows.columns) columns.insert(c);
+    out << prefix << "witness columns: " << set(columns) << "\n";
+    const auto values = [&](const std::vector<int>& row) {
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        out << ' '
+            << visibleName(witnessValue(schema.name(rows.columns[c]), row[c]));
+      }
+      out << "\n";
+    };
+    for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+      out << prefix << "witness row " << r << ":";
+      values(rows.rows[r]);
+    }
+    if (!rows.joinedRow.empty()) {
+      out << prefix << "witness joined row:";
+      values(rows.joinedRow);
+    }
+  }
+  void witness(const std::string& prefix, WitnessKind kind,
+               const std::optional<ShownWitness>& shown) {
+    if (shown) witness(prefix, kind, shown->rows, shown->dependency);
+  }
 
   // "step 0: ..." lines, then a note when some were left out.
   void stepLines(const std::vector<std::string>& texts,
@@ -154,6 +186,9 @@ class Writer {
       }
       stepLines(texts, steps->closure->stop);
     }
+    if (witnesses != nullptr) {
+      witness("", WitnessKind::kClosure, witnesses->closure);
+    }
   }
 
   void keys(const design::KeySet& keys) {
@@ -189,7 +224,8 @@ class Writer {
   }
 
   void normalForm(const std::string& label,
-                  const design::NormalFormResult& result) {
+                  const design::NormalFormResult& result,
+                  const std::vector<std::optional<ShownWitness>>* shown) {
     out << label << ": " << set(result.attributes) << "\n";
     if (result.undecided) {
       out << label << " undecided: " << stopText(*result.undecided) << "\n";
@@ -224,14 +260,25 @@ class Writer {
         out << label << " reason: " << violationReasonText(spell, violation)
             << "\n";
       }
+      const std::size_t v =
+          static_cast<std::size_t>(&violation - result.violations.data());
+      if (shown != nullptr && v < shown->size()) {
+        witness(label + " ", WitnessKind::kRedundancy, (*shown)[v]);
+      }
     }
   }
 
   void normalForms(const design::NormalForms& forms) {
     heading("normal forms");
-    normalForm("schema", forms.schema);
+    // The witnesses of the schema, then of each table.
+    const auto shown = [&](std::size_t r) {
+      return witnesses != nullptr && r < witnesses->normalForms.size()
+                 ? &witnesses->normalForms[r]
+                 : nullptr;
+    };
+    normalForm("schema", forms.schema, shown(0));
     for (std::size_t t = 0; t < forms.tables.size(); ++t) {
-      normalForm(tableLabel(t), forms.tables[t]);
+      normalForm(tableLabel(t), forms.tables[t], shown(t + 1));
     }
   }
 
@@ -263,6 +310,9 @@ class Writer {
       stepLines(texts, chase.moves.stop);
     }
     tableau(result);
+    if (witnesses != nullptr && witnesses->lossless) {
+      witness("", WitnessKind::kLossyJoin, *witnesses->lossless);
+    }
   }
 
   void tableau(const design::ChaseResult& result) {
@@ -332,6 +382,9 @@ class Writer {
         out << "  missing: " << set(result.missing) << "\n";
         if (steps != nullptr)
           out << "  why: " << lostText(spell, result) << "\n";
+        if (witnesses != nullptr && d < witnesses->preservation.size()) {
+          witness("  ", WitnessKind::kLost, witnesses->preservation[d]);
+        }
       }
     }
   }
@@ -368,40 +421,57 @@ class Writer {
                   bool ok) {
     heading("equivalent");
     out << "equivalent: " << yesNo(ok) << "\n";
-    for (const design::ImplicationWitness& w : witnesses) {
+    for (std::size_t i = 0; i < witnesses.size(); ++i) {
       out << "not implied by the other file: ";
-      fromFile(w.from, w.index);
+      fromFile(witnesses[i].from, witnesses[i].index);
       out << "\n";
+      if (this->witnesses != nullptr &&
+          i < this->witnesses->equivalent.size()) {
+        witness("  ", WitnessKind::kNotImplied, this->witnesses->equivalent[i]);
+      }
     }
   }
 
   void checkCover(const std::vector<design::CoverFailure>& failures, bool ok) {
     heading("check cover");
     out << "minimal cover: " << yesNo(ok) << "\n";
-    for (const design::CoverFailure& failure : failures) {
+    for (std::size_t f = 0; f < failures.size(); ++f) {
+      const design::CoverFailure& failure = failures[f];
       out << "fails " << design::propertyName(failure.property) << ": ";
       fromFile(failure.from, failure.index);
       if (failure.attribute >= 0) {
         out << ", attribute " << visibleName(schema.name(failure.attribute));
       }
       out << "\n";
+      if (witnesses != nullptr && f < witnesses->checkCover.size()) {
+        witness("  ", WitnessKind::kNotImplied, witnesses->checkCover[f]);
+      }
     }
   }
 
   void checkDecomposition(const design::DecompositionCheck& check, bool ok) {
     heading("check decomposition");
     out << "ok: " << yesNo(ok) << "\n";
-    for (const design::DecompositionFailure& failure : check.failures) {
+    for (std::size_t f = 0; f < check.failures.size(); ++f) {
+      const design::DecompositionFailure& failure = check.failures[f];
       out << "fails " << design::propertyName(failure.property);
       switch (failure.property) {
         case design::DecompositionProperty::kLossless:
           out << ": no row of the chase is all distinguished\n";
           tableau(check.chase);
+          if (witnesses != nullptr && witnesses->checkDecompositionLossless) {
+            witness("  ", WitnessKind::kLossyJoin,
+                    *witnesses->checkDecompositionLossless);
+          }
           break;
         case design::DecompositionProperty::kPreserving:
           out << ": dependency " << failure.index << ": "
               << dependency(failure.dependency) << ", missing "
               << set(failure.missing) << "\n";
+          if (witnesses != nullptr &&
+              f < witnesses->checkDecomposition.size()) {
+            witness("  ", WitnessKind::kLost, witnesses->checkDecomposition[f]);
+          }
           break;
         case design::DecompositionProperty::k3nf:
         case design::DecompositionProperty::kBcnf:
@@ -409,6 +479,11 @@ class Writer {
           out << ": " << tableLabel(failure.table) << " "
               << set(schema.tables()[failure.table]) << ": "
               << dependency(failure.dependency, failure.multivalued) << "\n";
+          if (witnesses != nullptr &&
+              f < witnesses->checkDecomposition.size()) {
+            witness("  ", WitnessKind::kRedundancy,
+                    witnesses->checkDecomposition[f]);
+          }
           break;
       }
     }
@@ -431,6 +506,7 @@ class Writer {
   const std::vector<std::string>& tableNames;
   bool brief;
   const AnswerSteps* steps;
+  const AnswerWitnesses* witnesses;
   PlainSpelling spell;
 };
 
@@ -438,7 +514,8 @@ class Writer {
 
 void writeText(std::ostream& out, const Answers& answers) {
   Writer writer(out, answers.schema, answers.tableNames, answers.brief,
-                answers.steps ? &*answers.steps : nullptr);
+                answers.steps ? &*answers.steps : nullptr,
+                answers.witnesses ? &*answers.witnesses : nullptr);
   writer.readAs(readingDescription(answers));
   writer.summary(warningTexts(answers, visibleName));
   forEachPart(answers, writer);

@@ -161,6 +161,49 @@ std::size_t tracedCount(
   return count;
 }
 
+std::string witnessValue(const std::string& name, int value) {
+  const std::string number = std::to_string(value + 1);
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+    return std::string(1, static_cast<char>(name[0] - 'A' + 'a')) + number;
+  }
+  return name + number;
+}
+
+std::string witnessText(const Spelling& spell, WitnessKind kind,
+                        const Dependency& dependency) {
+  const std::string left = spell.set(dependency.left);
+  const std::string shown = spell.dependency(dependency);
+  switch (kind) {
+    case WitnessKind::kLossyJoin:
+      return "these rows satisfy every dependency, and each table's "
+             "projection of them holds its part of the joined row, so the "
+             "join of the tables holds that row, which is not one of them: "
+             "the join adds a row that was never there";
+    case WitnessKind::kNotImplied:
+      return "these two rows satisfy every dependency of the other set and "
+             "agree on " +
+             left + ", but not on all of " + spell.set(dependency.right) +
+             ": " + shown + " does not follow from it";
+    case WitnessKind::kLost:
+      return "each table's projection of these two rows satisfies every "
+             "dependency that holds in that table, so each table can be "
+             "updated to them legally; joined, they agree on " +
+             left + " but not on all of " + spell.set(dependency.right) +
+             ": " + shown + " breaks, and no table can stop it";
+    case WitnessKind::kRedundancy:
+      return "these two rows satisfy every dependency that holds here and "
+             "agree on " +
+             left + ", so they must repeat " + spell.set(dependency.right) +
+             ": it is stored twice, and changing it in one row alone breaks " +
+             shown + " (an update anomaly)";
+    case WitnessKind::kClosure:
+      return "these two rows satisfy every dependency and agree on " + left +
+             " but on nothing of " + spell.set(dependency.right) +
+             ": nothing outside the closure follows from " + left;
+  }
+  return "";
+}
+
 std::string lostText(const Spelling& spell,
                      const design::DependencyPreservation& result) {
   return "the last reached set is " + spell.set(result.reached) +
@@ -327,6 +370,10 @@ const char* partName(AnswerPart part) {
       return "the closure";
     case AnswerPart::kChase:
       return "the chase";
+    case AnswerPart::kNormalForms:
+      return "normal forms";
+    case AnswerPart::kDecompositionCheck:
+      return "the checks of the tables";
   }
   return "";
 }
@@ -353,6 +400,11 @@ std::string partsWarningText(const PartsWarning& warning) {
     case PartsWarning::Kind::kNoSteps:
       return "no steps for " + listedInWords(names) +
              " with multivalued dependencies: only the answer is shown";
+    case PartsWarning::Kind::kNoWitness:
+      return "no example data for " + listedInWords(names) +
+             " with multivalued dependencies (two rows that agree on a "
+             "closure need not satisfy them): only a lossy join shows its "
+             "rows";
   }
   return "";
 }

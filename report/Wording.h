@@ -54,6 +54,31 @@ class PlainSpelling : public Spelling {
   std::string symbol(int symbol, int column) const override;
 };
 
+// What a witness instance shows.
+enum class WitnessKind {
+  // The final tableau of a lossy join, and the row the join adds.
+  kLossyJoin,
+  // Two rows that satisfy the other set and break a dependency of this one.
+  kNotImplied,
+  // Two rows each table keeps legally, whose join breaks a dependency.
+  kLost,
+  // Two rows of a relation that repeat what a violation lets them repeat.
+  kRedundancy,
+  // Two rows that agree on a set and on nothing outside its closure.
+  kClosure,
+};
+
+// The value `value` (0, 1, ...) of the column `name`, as witnesses show
+// it: a1, a2 for a column named by one letter, else the name and a number
+// (Dept1, Dept2).
+std::string witnessValue(const std::string& name, int value);
+
+// What a witness of `kind` shows, about `dependency` (for kClosure, the
+// given attributes and those outside their closure; unused for
+// kLossyJoin), in words.
+std::string witnessText(const Spelling& spell, WitnessKind kind,
+                        const design::Dependency& dependency);
+
 // A chase symbol as the tableau writes it: "a", or "b0" for the unknown
 // that started in row 0 (a Spelling adds the column).
 std::string chaseCell(int symbol);

@@ -100,6 +100,11 @@ def _convert(value: Any, key: Optional[str] = None, top: bool = False) -> Any:
             return frozenset(_name(v) for v in value)
         if key in _LISTS_OF_NAME_SETS and all(isinstance(v, list) for v in value):
             return [frozenset(_name(n) for n in v) for v in value]
+        # A witness's rows of values, each a tuple in its columns' order.
+        if key == "joinedRow":
+            return tuple(_name(v) for v in value)
+        if key == "rows" and all(isinstance(v, list) for v in value):
+            return [tuple(_name(x) for x in v) for v in value]
         return [_convert(v, key) for v in value]
     if isinstance(value, str):
         return _name(value)
@@ -271,11 +276,16 @@ class Schema:
     # With ``steps=True`` each answer also holds its steps, as
     # ``fdtools --json --steps`` gives them.
 
-    def closure(self, attributes: Iterable[str], steps: bool = False) -> Result:
+    def closure(self, attributes: Iterable[str], steps: bool = False,
+                witness: bool = False) -> Result:
         """``{"closure": {"of", "closure"}}``: X+ of the given names; with
-        MVDs also ``"basis"``, the blocks of the dependency basis."""
+        MVDs also ``"basis"``, the blocks of the dependency basis. With
+        ``witness``, negative answers come with rows of example data
+        (``["witness"]``: ``"columns"``, ``"rows"`` as tuples, ``"text"``),
+        here and in the other questions that take it."""
         names = _engine.name_list([_bytes(n) for n in attributes])
-        return self.ask("closure", attributes=names, steps=steps)
+        return self.ask("closure", attributes=names, steps=steps,
+                        witness=witness)
 
     def keys(self, max_keys: int = DEFAULT_MAX_KEYS,
              steps: bool = False) -> Result:
@@ -287,17 +297,18 @@ class Schema:
         return self.ask("cover", steps=steps)
 
     def normal_forms(self, max_keys: int = DEFAULT_MAX_KEYS,
-                     steps: bool = False) -> Result:
+                     steps: bool = False, witness: bool = False) -> Result:
         """The form of the schema and of each table, with violations."""
-        return self.ask("normal-forms", max_keys=max_keys, steps=steps)
+        return self.ask("normal-forms", max_keys=max_keys, steps=steps,
+                        witness=witness)
 
-    def lossless(self, steps: bool = False) -> Result:
+    def lossless(self, steps: bool = False, witness: bool = False) -> Result:
         """Whether the join of the tables is lossless, with the chase."""
-        return self.ask("lossless", steps=steps)
+        return self.ask("lossless", steps=steps, witness=witness)
 
-    def preserve(self, steps: bool = False) -> Result:
+    def preserve(self, steps: bool = False, witness: bool = False) -> Result:
         """Each dependency preserved or lost, pass by pass."""
-        return self.ask("preserve", steps=steps)
+        return self.ask("preserve", steps=steps, witness=witness)
 
     def synthesize(self, bcnf: bool = False, four_nf: bool = False,
                    steps: bool = False) -> Result:
@@ -348,19 +359,21 @@ def read_file(path: Union[str, "os.PathLike[str]"], notation: str = "auto",
     return read(_engine.read_file(os.fspath(path)), notation, names)
 
 
-def equivalent(a: Schema, b: Schema) -> Result:
+def equivalent(a: Schema, b: Schema, witness: bool = False) -> Result:
     """Whether the two dependency sets are equivalent (tables play no part)."""
-    return a.ask("equivalent", b)
+    return a.ask("equivalent", b, witness=witness)
 
 
-def check_cover(schema: Schema, cover: Schema) -> Result:
+def check_cover(schema: Schema, cover: Schema, witness: bool = False) -> Result:
     """Whether ``cover``'s dependencies are a minimal cover of ``schema``'s,
     property by property with witnesses."""
-    return schema.ask("check-cover", cover)
+    return schema.ask("check-cover", cover, witness=witness)
 
 
 def check_decomposition(schema: Schema, form: Optional[str] = None,
-                        max_keys: int = DEFAULT_MAX_KEYS) -> Result:
+                        max_keys: int = DEFAULT_MAX_KEYS,
+                        witness: bool = False) -> Result:
     """Whether the schema's tables are lossless, preserving and, with
     ``form`` "3NF", "BCNF" or "4NF", every one in that form."""
-    return schema.ask("check-decomposition", form=form, max_keys=max_keys)
+    return schema.ask("check-decomposition", form=form, max_keys=max_keys,
+                      witness=witness)

@@ -228,3 +228,22 @@ def test_names_of_iso_8859_2_files_come_back_the_same_from_every_answer():
     # A name inside a warning comes back as the same str too.
     spaced = fdtools.read(b"A, N\xe9v\n\nA->N\xe9v\n", notation="strict")
     assert any("' N\udce9v'" in warning for warning in spaced.keys().warnings)
+
+
+def test_witness_rows_show_each_no():
+    # R1(A,B), R2(C,D) with A -> B, B -> C, C -> D: lossy, B -> C lost,
+    # and the schema not in 3NF.
+    schema = fdtools.read("R(A,B,C,D)\nR1(A,B)\nR2(C,D)\nA -> B\nB -> C\nC -> D\n")
+    lossy = schema.lossless(witness=True)["lossless"]["witness"]
+    assert lossy["columns"] == ["A", "B", "C", "D"]
+    assert lossy["rows"] == [("a1", "b1", "c2", "d2"), ("a2", "b2", "c1", "d1")]
+    assert lossy["joinedRow"] == ("a1", "b1", "c1", "d1")
+    assert lossy["joinedRow"] not in lossy["rows"]
+    lost = [d for d in schema.preserve(witness=True)["preservation"]["dependencies"]
+            if not d["preserved"]]
+    assert [d["witness"]["dependency"]["left"] for d in lost] == [frozenset("B")]
+    rows = lost[0]["witness"]["rows"]
+    assert rows[0][1] == rows[1][1] and rows[0][2] != rows[1][2]
+    assert "no table can stop it" in lost[0]["witness"]["text"]
+    # Without the option, no witness.
+    assert "witness" not in schema.lossless()["lossless"]
