@@ -27,6 +27,8 @@ struct Stop {
     kNormalFormTest,
     // Recording the steps of an answer for a worked solution.
     kSteps,
+    // Listing the closed sets for an Armstrong relation: `count` listed.
+    kArmstrong,
   };
   enum class Limit {
     // The search's share of the run's work budget.

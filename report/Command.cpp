@@ -35,6 +35,9 @@ const std::vector<CommandInfo>& commands() {
       {Command::kConvert, "convert",
        "the same schema in the other notation (strict or exercise; --to "
        "chooses)"},
+      {Command::kArmstrong, "armstrong",
+       "an Armstrong relation: rows that satisfy exactly the dependencies "
+       "that the FDs imply, every other FD failing in them"},
   };
   return all;
 }

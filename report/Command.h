@@ -21,6 +21,7 @@ enum class Command {
   kCheckCover,
   kCheckDecomposition,
   kConvert,
+  kArmstrong,
 };
 
 struct CommandInfo {

@@ -669,6 +669,7 @@ class Writer {
   void checkCover(const std::vector<design::CoverFailure>&, bool) {}
   void checkDecomposition(const design::DecompositionCheck&, bool) {}
   void convert(const ConvertAnswer&) {}
+  void armstrong(const design::ArmstrongRelation&) {}
 
  private:
   static std::string plain(const std::string& name) { return name; }

@@ -785,6 +785,15 @@ class Writer {
     json.endObject();
   }
 
+  void armstrong(const design::ArmstrongRelation& relation) {
+    json.key("armstrong");
+    json.beginObject();
+    witnessMembers(WitnessKind::kArmstrong, relation.relation, {});
+    json.key("lowerBound");
+    json.number(relation.lowerBound);
+    json.endObject();
+  }
+
   void convert(const ConvertAnswer& answer) {
     json.key("convert");
     json.beginObject();

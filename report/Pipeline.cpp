@@ -236,6 +236,18 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         answers.convert = std::move(convert);
         break;
       }
+      case Command::kArmstrong: {
+        // The closed sets can be exponentially many: the listing gets a key
+        // search's share of the run.
+        design::BudgetShare share(audit.budget(), design::kKeyWorkBudget);
+        answers.armstrong =
+            design::armstrongRelation(n, schema.dependencies(), *share);
+        if (answers.armstrong->stop) {
+          return Error{0, 0,
+                       "undecided: " + stopText(*answers.armstrong->stop)};
+        }
+        break;
+      }
       case Command::kReport:
         break;
     }
@@ -386,6 +398,9 @@ std::vector<AnswerPart> functionalOnlyParts(const Request& request,
       case Command::kCheckCover:
         parts.push_back(AnswerPart::kCheckCover);
         break;
+      case Command::kArmstrong:
+        if (functional) parts.push_back(AnswerPart::kArmstrong);
+        break;
       default:
         break;
     }
@@ -507,6 +522,7 @@ bool hasSteps(Command command) {
     case Command::kCheckCover:
     case Command::kCheckDecomposition:
     case Command::kConvert:
+    case Command::kArmstrong:
       return false;
     default:
       return true;

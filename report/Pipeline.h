@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "design/Armstrong.h"
 #include "design/Audit.h"
 #include "design/Chase.h"
 #include "design/Checks.h"
@@ -106,6 +107,7 @@ enum class AnswerPart {
   kChase,
   kNormalForms,
   kDecompositionCheck,
+  kArmstrong,
 };
 
 // What the report warns about parts of its answers, beside the engine's
@@ -154,6 +156,7 @@ struct Answers {
   std::optional<std::vector<design::CoverFailure>> checkCover;
   std::optional<design::DecompositionCheck> checkDecomposition;
   std::optional<ConvertAnswer> convert;
+  std::optional<design::ArmstrongRelation> armstrong;
   std::optional<AnswerWitnesses> witnesses;
   // With Request::steps; then violations are written with their reasons
   // and lost dependencies with why.
@@ -182,6 +185,7 @@ void forEachPart(const Answers& answers, Writer& writer) {
     writer.checkDecomposition(*answers.checkDecomposition, answers.ok);
   }
   if (answers.convert) writer.convert(*answers.convert);
+  if (answers.armstrong) writer.armstrong(*answers.armstrong);
 }
 
 struct Error {

@@ -496,6 +496,22 @@ class Writer {
     out << answer.text;
   }
 
+  void armstrong(const design::ArmstrongRelation& relation) {
+    heading("armstrong");
+    out << "columns: " << set(schema.allAttributes()) << "\n";
+    for (std::size_t r = 0; r < relation.relation.rows.size(); ++r) {
+      out << "row " << r << ":";
+      const std::vector<int>& row = relation.relation.rows[r];
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        out << ' '
+            << visibleName(
+                   witnessValue(schema.name(static_cast<int>(c)), row[c]));
+      }
+      out << "\n";
+    }
+    out << "size: " << armstrongSizeText(relation) << "\n";
+  }
+
   void readAs(const std::string& description) {
     out << "read as: " << description << "\n";
   }

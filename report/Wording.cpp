@@ -188,20 +188,34 @@ std::string witnessText(const Spelling& spell, WitnessKind kind,
       return "each table's projection of these two rows satisfies every "
              "dependency that holds in that table, so each table can be "
              "updated to them legally; joined, they agree on " +
-             left + " but not on all of " + spell.set(dependency.right) +
-             ": " + shown + " breaks, and no table can stop it";
+             left + " but not on all of " + spell.set(dependency.right) + ": " +
+             shown + " breaks, and no table can stop it";
     case WitnessKind::kRedundancy:
       return "these two rows satisfy every dependency that holds here and "
              "agree on " +
              left + ", so they must repeat " + spell.set(dependency.right) +
              ": it is stored twice, and changing it in one row alone breaks " +
              shown + " (an update anomaly)";
+    case WitnessKind::kArmstrong:
+      return "every dependency that follows from the FDs holds in these "
+             "rows, and every other one fails in them";
     case WitnessKind::kClosure:
       return "these two rows satisfy every dependency and agree on " + left +
              " but on nothing of " + spell.set(dependency.right) +
              ": nothing outside the closure follows from " + left;
   }
   return "";
+}
+
+std::string armstrongSizeText(const design::ArmstrongRelation& relation) {
+  const std::size_t sets = relation.closedSets.size();
+  return std::to_string(relation.relation.rows.size()) +
+         " rows: a base row and one per meet-irreducible closed set (" +
+         std::to_string(sets) +
+         "), each agreeing with the base row exactly there; any relation "
+         "that satisfies exactly these dependencies has at least " +
+         std::to_string(relation.lowerBound) +
+         " rows, since every such set must be where two of its rows agree";
 }
 
 std::string lostText(const Spelling& spell,
@@ -374,6 +388,8 @@ const char* partName(AnswerPart part) {
       return "normal forms";
     case AnswerPart::kDecompositionCheck:
       return "the checks of the tables";
+    case AnswerPart::kArmstrong:
+      return "the Armstrong relation";
   }
   return "";
 }
@@ -460,6 +476,9 @@ std::string stopCauseText(const design::Stop& stop) {
     case Search::kSteps:
       return "a list of steps ends at " + count + " steps or " +
              std::to_string(stop.of) + " attribute names";
+    case Search::kArmstrong:
+      return "listing the closed sets stopped by the work budget after " +
+             count;
   }
   return "";
 }

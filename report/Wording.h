@@ -66,6 +66,8 @@ enum class WitnessKind {
   kRedundancy,
   // Two rows that agree on a set and on nothing outside its closure.
   kClosure,
+  // A relation that satisfies exactly what the dependencies imply.
+  kArmstrong,
 };
 
 // The value `value` (0, 1, ...) of the column `name`, as witnesses show
@@ -78,6 +80,9 @@ std::string witnessValue(const std::string& name, int value);
 // kLossyJoin), in words.
 std::string witnessText(const Spelling& spell, WitnessKind kind,
                         const design::Dependency& dependency);
+
+// The size of an Armstrong relation against the fewest rows any has.
+std::string armstrongSizeText(const design::ArmstrongRelation& relation);
 
 // A chase symbol as the tableau writes it: "a", or "b0" for the unknown
 // that started in row 0 (a Spelling adds the column).

@@ -242,7 +242,58 @@ function drawCover(cover) {
        list(cover, depText), stepsBox('cover'));
 }
 
-function formCard(title, nf) {
+// What a witness's rows show, then the rows, the cells that make the point
+// marked (the dependency's sides, or the row a lossy join adds).
+function witnessContent(w) {
+  const marked = new Set(w.dependency ? [...w.dependency.left, ...w.dependency.right] : []);
+  const head = el('tr', null, el('th', null, 'row'), ...w.columns.map((c) => el('th', null, c)));
+  const rows = w.rows.map((row, r) => el('tr', null, el('th', null, String(r)),
+    ...row.map((v, c) => el('td', marked.has(w.columns[c]) ? {class: 'marked'} : null, v))));
+  if (w.joinedRow) {
+    rows.push(el('tr', {class: 'joined'}, el('th', null, 'joined'),
+      ...w.joinedRow.map((v) => el('td', {class: 'marked'}, v))));
+  }
+  return [el('p', null, w.text.charAt(0).toUpperCase() + w.text.slice(1) + '.'),
+          el('div', {class: 'scroll'}, el('table', {class: 'grid'}, head, ...rows))];
+}
+
+// The example data of one tab's command, asked of the engine once per input
+// when a "Show example data" of that tab is first opened: rows for every
+// "no" of a large schema would make the report many times larger.
+const witnessRuns = new Map();
+function witnessesOf(tab) {
+  if (!witnessRuns.has(tab)) {
+    witnessRuns.set(tab, unlessCancelled(() => analyze(STEPS_COMMAND[tab], $('input').value,
+      {'max-keys': maxKeysWanted(), witness: true})));
+  }
+  return witnessRuns.get(tab);
+}
+
+// "Show example data" under a "no" of `tab`; `pick` finds its witness in
+// the answer with witnesses.
+function witnessBox(tab, pick) {
+  const body = el('div');
+  const box = el('details', {class: 'witness'}, el('summary', null, 'Show example data'), body);
+  box.addEventListener('toggle', () => {
+    if (!box.open || body.hasChildNodes()) return;
+    body.replaceChildren(el('p', {class: 'muted'}, 'working\u2026'));
+    witnessesOf(tab).then((result) => {
+      if (result === undefined) {
+        // Overtaken by a newer input: asked again on the next opening.
+        witnessRuns.delete(tab);
+        body.replaceChildren();
+        box.open = false;
+        return;
+      }
+      const w = result.error ? null : pick(result);
+      body.replaceChildren(...(w ? witnessContent(w)
+        : [el('p', {class: 'muted'}, result.error || 'No example data for this answer.')]));
+    });
+  });
+  return box;
+}
+
+function formCard(title, nf, relation) {
   const card = el('div', {class: 'card'}, el('strong', null, title + ' '), setText(nf.attributes), ' ');
   if (!nf.decided) {
     card.append(badge('undecided'), el('p', {class: 'muted'}, nf.reason));
@@ -259,15 +310,20 @@ function formCard(title, nf) {
   if (nf.cover.length) card.append(el('div', null, 'Holds: '), list(nf.cover, depText));
   if (nf.violations.length) {
     card.append(el('div', null, 'Violations:'), list(nf.violations, (v) =>
-      el('span', {class: 'violation'}, depText(v), ' breaks ' + v.violates.join(', '))));
+      el('span', null, el('span', {class: 'violation'}, depText(v), ' breaks ' + v.violates.join(', ')),
+         lastMultivalued ? null : witnessBox('forms', (r) => {
+           const forms = r.normalForms;
+           const result = relation === 0 ? forms.schema : forms.tables[relation - 1];
+           return result.violations[nf.violations.indexOf(v)].witness;
+         }))));
   }
   return card;
 }
 
 function drawForms(report) {
   const forms = report.normalForms;
-  fill('forms', formCard('Whole schema', forms.schema),
-       ...forms.tables.map((t, i) => formCard(report.tableNames ? report.tableNames[i] : 'Table ' + i, t)),
+  fill('forms', formCard('Whole schema', forms.schema, 0),
+       ...forms.tables.map((t, i) => formCard(report.tableNames ? report.tableNames[i] : 'Table ' + i, t, i + 1)),
        stepsBox('forms'));
 }
 
@@ -319,6 +375,7 @@ function drawLossless(report) {
            + 'that multidetermines one side); below, their rows.');
   fill('lossless', verdict,
     el('div', {class: 'scroll'}, el('table', {class: 'grid', id: 'tableau'}, head, ...rows)),
+    chase.lossless ? null : witnessBox('lossless', (r) => r.lossless.witness),
     stepsBox('lossless'));
 }
 
@@ -336,6 +393,9 @@ function drawPreservation(report) {
       if (d.steps) card.append(list(d.steps, (s) => el('span', null, 'pass ' + s.pass + ', table ' + s.table + ' adds ', setText(s.added))));
       if (d.reached) card.append(el('div', null, 'Reaches: ', setText(d.reached)));
       if (!d.preserved) card.append(el('div', {class: 'violation'}, 'Missing: ', setText(d.missing)));
+      if (!d.preserved && !lastMultivalued) {
+        card.append(witnessBox('preserve', (r) => r.preservation.dependencies[i].witness));
+      }
       return card;
     }),
     stepsBox('preserve'));
@@ -571,6 +631,7 @@ async function run() {
   // Each tab is drawn when first shown, and kept until the input changes.
   lastReport = report;
   drawnTabs.clear();
+  witnessRuns.clear();
   for (const tab of Object.keys(TAB_DRAWERS)) {
     if (tab !== shownTab()) fill(tab);
   }

@@ -302,6 +302,11 @@ class Schema:
         return self.ask("normal-forms", max_keys=max_keys, steps=steps,
                         witness=witness)
 
+    def armstrong(self) -> Result:
+        """``{"armstrong": {"columns", "rows", "lowerBound", "text"}}``: rows
+        (tuples) in which exactly the FDs that the schema's FDs imply hold."""
+        return self.ask("armstrong")
+
     def lossless(self, steps: bool = False, witness: bool = False) -> Result:
         """Whether the join of the tables is lossless, with the chase."""
         return self.ask("lossless", steps=steps, witness=witness)

@@ -247,3 +247,14 @@ def test_witness_rows_show_each_no():
     assert "no table can stop it" in lost[0]["witness"]["text"]
     # Without the option, no witness.
     assert "witness" not in schema.lossless()["lossless"]
+
+
+def test_armstrong_relation():
+    schema = fdtools.read("R(A,B,C,D)\nA -> B\nB -> C\n")
+    relation = schema.armstrong()["armstrong"]
+    assert relation["columns"] == ["A", "B", "C", "D"]
+    rows = relation["rows"]
+    assert len(rows) == 5 and relation["lowerBound"] == 4
+    # A -> C holds in the rows; C -> B does not.
+    assert all(r[2] == s[2] for r in rows for s in rows if r[0] == s[0])
+    assert any(r[1] != s[1] for r in rows for s in rows if r[2] == s[2])

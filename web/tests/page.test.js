@@ -110,6 +110,35 @@ test('the example: keys, a violation, the tableau and a lost dependency', async 
   await page.close();
 });
 
+test('a lossy join shows example data: the rows, and the row the join adds', async () => {
+  const {page, errors} = await openPage({width: 1280, height: 900});
+  await typeInput(page, 'R(A,B,C,D)\nR1(A,B)\nR2(C,D)\nA -> B\nB -> C\nC -> D\n');
+  await page.click('nav button[data-tab="lossless"]');
+  const box = page.locator('#lossless details.witness');
+  // Asked of the engine when first opened.
+  await box.locator('summary').click();
+  const joined = box.locator('tr.joined');
+  await joined.waitFor();
+  assert.strictEqual(await joined.count(), 1);
+  assert.strictEqual((await joined.textContent()).replace(/\s+/g, ' ').trim(), 'joineda1b1c1d1');
+  assert.strictEqual(await box.locator('tr.joined td.marked').count(), 4);
+  // Two rows of data, neither of them the joined one.
+  const rows = await box.locator('tr').allTextContents();
+  assert.deepStrictEqual(rows.slice(1, 3), ['0a1b1c2d2', '1a2b2c1d1']);
+  assert.match(await box.textContent(), /the join adds a row that was never there/);
+  await page.screenshot({path: path.join(shots, 'witness-lossy.png'), fullPage: true});
+  // A lost dependency has its own two rows: agreeing on B, not on C.
+  await page.click('nav button[data-tab="preserve"]');
+  const lost = page.locator('#preserve .lost details.witness');
+  assert.strictEqual(await lost.count(), 1);
+  await lost.locator('summary').click();
+  await lost.locator('table').waitFor();
+  assert.deepStrictEqual(await lost.locator('tr').allTextContents(),
+    ['rowABCD', '0a1b1c1d1', '1a2b1c2d2']);
+  assert.deepStrictEqual(errors, []);
+  await page.close();
+});
+
 const STEPS = 'A,B,C\nC,D\nB,E\n\nA,B->C,D,A\nC->A\nA,C->D\nD->E\nA,B->E\n';
 
 test('Show steps: the cover and the chase, kept open across edits; worked solutions to download', async () => {
