@@ -366,7 +366,7 @@ ChaseResult chaseWithMultivalued(int attributeCount,
                                  const std::vector<AttributeSet>& tables,
                                  const std::vector<Dependency>& functional,
                                  const std::vector<Dependency>& multivalued,
-                                 std::size_t maxRows) {
+                                 std::size_t maxRows, bool toTheEnd) {
   ChaseResult result;
   std::vector<std::vector<int>>& tableau = result.tableau;
   tableau = initialTableau(attributeCount, tables);
@@ -393,7 +393,7 @@ ChaseResult chaseWithMultivalued(int attributeCount,
       }
     }
     dropRepeatedRows(tableau);
-    if (someRowDistinguished(tableau)) break;
+    if (!toTheEnd && someRowDistinguished(tableau)) break;
     std::set<std::vector<int>> present(tableau.begin(), tableau.end());
     for (const auto& [left, copied] : mvds) {
       std::map<std::vector<int>, std::vector<std::size_t>> byLeft;

@@ -79,12 +79,14 @@ ChaseResult chase(int attributeCount, const std::vector<AttributeSet>& tables,
 // The chase with multivalued dependencies too: an MVD X ->> Y adds, for
 // two rows that agree on X, the row that takes X and Y from the first and
 // the rest from the second. Stops at `maxRows` rows or at the work budget,
-// undecided.
+// undecided. It ends once a row is all distinguished, unless `toTheEnd`:
+// then the tableau it ends with satisfies every dependency.
 ChaseResult chaseWithMultivalued(int attributeCount,
                                  const std::vector<AttributeSet>& tables,
                                  const std::vector<Dependency>& functional,
                                  const std::vector<Dependency>& multivalued,
-                                 std::size_t maxRows = kMaxChaseRows);
+                                 std::size_t maxRows = kMaxChaseRows,
+                                 bool toTheEnd = false);
 
 // A sufficient test under FDs and MVDs, without a tableau: joins two
 // tables S and T whenever the join is lossless on its own (S & T ->> S - T

@@ -42,6 +42,14 @@ Witness twoRowsAgreeingOn(const AttributeSet& columns,
 std::optional<Witness> lossyJoinWitness(int attributeCount,
                                         const ChaseResult& result);
 
+// Under FDs and MVDs: rows that satisfy them all, the first two agreeing
+// exactly on the closure of `agree` (the chase of two rows that agree on
+// it, run to the end; the MVDs add the rest). Nullopt when the chase stops
+// at its limits, or when the closure is every attribute.
+std::optional<Witness> chasedRows(int attributeCount, const AttributeSet& agree,
+                                  const std::vector<Dependency>& functional,
+                                  const std::vector<Dependency>& multivalued);
+
 }  // namespace fdtools::design
 
 #endif  // DESIGN_WITNESS_H_

@@ -524,8 +524,13 @@ class Writer {
       items.push_back(item + ".");
     }
     m.list(text, items, false);
-    for (std::size_t v = 0; shown != nullptr && v < shown->size(); ++v) {
-      witnessTable(WitnessKind::kRedundancy, (*shown)[v]);
+    for (std::size_t v = 0;
+         shown != nullptr && v < shown->size() && v < result.violations.size();
+         ++v) {
+      witnessTable(result.violations[v].multivalued
+                       ? WitnessKind::kMultivaluedRedundancy
+                       : WitnessKind::kRedundancy,
+                   (*shown)[v]);
     }
   }
 

@@ -374,7 +374,10 @@ class Writer {
       const std::size_t v =
           static_cast<std::size_t>(&violation - result.violations.data());
       if (shown != nullptr && v < shown->size()) {
-        witnessObject(WitnessKind::kRedundancy, (*shown)[v]);
+        witnessObject(violation.multivalued
+                          ? WitnessKind::kMultivaluedRedundancy
+                          : WitnessKind::kRedundancy,
+                      (*shown)[v]);
       }
       json.endObject();
     }

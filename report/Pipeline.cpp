@@ -300,8 +300,43 @@ AnswerWitnesses findWitnesses(design::Audit& audit, const Answers& answers) {
       found.checkCover.back() = notImplied(failure.from, failure.index);
     }
   }
-  // Two rows agreeing on a closure satisfy the FDs, not the MVDs.
-  if (schema.hasMultivalued()) return found;
+  // Two rows agreeing on a closure satisfy the FDs, not the MVDs: under
+  // both, the chase of two such rows adds what the MVDs ask. The schema's
+  // own form and a table of every attribute have such rows; other tables
+  // would need the MVDs that hold in them.
+  if (schema.hasMultivalued()) {
+    const auto chased = [&](const design::AttributeSet& agree,
+                            const design::Dependency& shown) {
+      std::optional<ShownWitness> witness;
+      if (auto rows = design::chasedRows(n, agree, audit.cover(),
+                                         schema.multivalued())) {
+        witness = ShownWitness{std::move(*rows), shown};
+      }
+      return witness;
+    };
+    if (answers.closure && !(all - answers.closure->closure).empty()) {
+      found.closure =
+          chased(answers.closure->of,
+                 {answers.closure->of, all - answers.closure->closure});
+    }
+    const auto wholeViolations = [&](const design::NormalFormResult& result) {
+      std::vector<std::optional<ShownWitness>> shown;
+      for (const design::Violation& violation : result.violations) {
+        shown.push_back(
+            result.attributes == all
+                ? chased(violation.dependency.left, violation.dependency)
+                : std::nullopt);
+      }
+      return shown;
+    };
+    if (answers.normalForms) {
+      found.normalForms.push_back(wholeViolations(answers.normalForms->schema));
+      for (const auto& table : answers.normalForms->tables) {
+        found.normalForms.push_back(wholeViolations(table));
+      }
+    }
+    return found;
+  }
   if (answers.closure && !(all - answers.closure->closure).empty()) {
     found.closure =
         ShownWitness{design::twoRowsAgreeingOn(all, answers.closure->closure),
@@ -490,8 +525,13 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   }
   if (request.witness && answers.schema.hasMultivalued()) {
     std::vector<AnswerPart> parts;
-    if (answers.closure) parts.push_back(AnswerPart::kClosure);
-    if (answers.normalForms) parts.push_back(AnswerPart::kNormalForms);
+    if (answers.normalForms) {
+      for (const auto& table : answers.normalForms->tables) {
+        if (table.attributes == answers.schema.allAttributes()) continue;
+        parts.push_back(AnswerPart::kTableForms);
+        break;
+      }
+    }
     if (answers.preservation) parts.push_back(AnswerPart::kPreservation);
     if (answers.checkDecomposition) {
       parts.push_back(AnswerPart::kDecompositionCheck);

@@ -105,7 +105,8 @@ enum class AnswerPart {
   kCheckCover,
   kClosure,
   kChase,
-  kNormalForms,
+  // The forms of the tables other than one of every attribute.
+  kTableForms,
   kDecompositionCheck,
   kArmstrong,
 };

@@ -263,7 +263,10 @@ class Writer {
       const std::size_t v =
           static_cast<std::size_t>(&violation - result.violations.data());
       if (shown != nullptr && v < shown->size()) {
-        witness(label + " ", WitnessKind::kRedundancy, (*shown)[v]);
+        witness(label + " ",
+                violation.multivalued ? WitnessKind::kMultivaluedRedundancy
+                                      : WitnessKind::kRedundancy,
+                (*shown)[v]);
       }
     }
   }

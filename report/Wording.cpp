@@ -190,9 +190,17 @@ std::string witnessText(const Spelling& spell, WitnessKind kind,
              "updated to them legally; joined, they agree on " +
              left + " but not on all of " + spell.set(dependency.right) + ": " +
              shown + " breaks, and no table can stop it";
+    case WitnessKind::kMultivaluedRedundancy:
+      return "these rows satisfy every dependency and agree on " + left + ": " +
+             spell.dependency(dependency, true) +
+             " makes each value "
+             "of " +
+             spell.set(dependency.right) +
+             " go with each value of the rest, so the same facts are stored "
+             "in several rows, and adding one fact means adding rows";
     case WitnessKind::kRedundancy:
-      return "these two rows satisfy every dependency that holds here and "
-             "agree on " +
+      return "these rows satisfy every dependency that holds here, and the "
+             "first two agree on " +
              left + ", so they must repeat " + spell.set(dependency.right) +
              ": it is stored twice, and changing it in one row alone breaks " +
              shown + " (an update anomaly)";
@@ -200,8 +208,9 @@ std::string witnessText(const Spelling& spell, WitnessKind kind,
       return "every dependency that follows from the FDs holds in these "
              "rows, and every other one fails in them";
     case WitnessKind::kClosure:
-      return "these two rows satisfy every dependency and agree on " + left +
-             " but on nothing of " + spell.set(dependency.right) +
+      return "these rows satisfy every dependency, and the first two agree "
+             "on " +
+             left + " but on nothing of " + spell.set(dependency.right) +
              ": nothing outside the closure follows from " + left;
   }
   return "";
@@ -384,8 +393,8 @@ const char* partName(AnswerPart part) {
       return "the closure";
     case AnswerPart::kChase:
       return "the chase";
-    case AnswerPart::kNormalForms:
-      return "normal forms";
+    case AnswerPart::kTableForms:
+      return "the forms of tables that are not the whole schema";
     case AnswerPart::kDecompositionCheck:
       return "the checks of the tables";
     case AnswerPart::kArmstrong:
@@ -418,9 +427,8 @@ std::string partsWarningText(const PartsWarning& warning) {
              " with multivalued dependencies: only the answer is shown";
     case PartsWarning::Kind::kNoWitness:
       return "no example data for " + listedInWords(names) +
-             " with multivalued dependencies (two rows that agree on a "
-             "closure need not satisfy them): only a lossy join shows its "
-             "rows";
+             " with multivalued dependencies (rows there would have to "
+             "satisfy the ones that hold within each table)";
   }
   return "";
 }

@@ -64,6 +64,8 @@ enum class WitnessKind {
   kLost,
   // Two rows of a relation that repeat what a violation lets them repeat.
   kRedundancy,
+  // The rows an MVD that breaks 4NF makes a relation repeat.
+  kMultivaluedRedundancy,
   // Two rows that agree on a set and on nothing outside its closure.
   kClosure,
   // A relation that satisfies exactly what the dependencies imply.

@@ -12,6 +12,7 @@
 #include "design/Cover.h"
 #include "design/Preservation.h"
 #include "design/Witness.h"
+#include "tests/support/MixedOracle.h"
 #include "tests/unit/design/PropertyTest.h"
 
 namespace fdtools::design {
@@ -149,6 +150,51 @@ TEST_P(WitnessProperties, LostDependencyKeepsEachTableLegal) {
         }
       });
   EXPECT_GT(shown, kRounds / 10);
+}
+
+// Under FDs and MVDs: the chased rows satisfy both kinds, and the first two
+// agree exactly on the closure of the set they started agreeing on.
+TEST(Witness, ChasedRowsSatisfyFdsAndMvdsAndAgreeOnTheClosure) {
+  RandomSchemas random(54);
+  int grown = 0;
+  for (int round = 0; round < 400; ++round) {
+    const oracle::MixedSchema schema = randomMixed(random, 6, 5, 2);
+    const int n = schema.attributes;
+    SCOPED_TRACE(describe(schema));
+    const oracle::MixedDefinitions definitions(schema);
+    const Mask x = random.subset(n, 0, 2);
+    const std::optional<Witness> witness =
+        chasedRows(n, toSet(n, x), toDependencies(n, schema.fds),
+                   toDependencies(n, schema.mvds));
+    ASSERT_EQ(witness.has_value(), definitions.closure(x) != allOf(n));
+    if (!witness) continue;
+    EXPECT_TRUE(satisfiesAll(*witness, schema.fds));
+    // X ->> Y: for two rows that agree on X, the row with X and Y of the
+    // first and the rest of the second is there too.
+    for (const MaskFd& mvd : schema.mvds) {
+      const Mask copied = mvd.left | mvd.right;
+      for (const auto& s : witness->rows) {
+        for (const auto& t : witness->rows) {
+          if (on(*witness, s, mvd.left) != on(*witness, t, mvd.left)) continue;
+          std::vector<int> mixed = t;
+          for (std::size_t c = 0; c < mixed.size(); ++c) {
+            if (copied >> c & 1) mixed[c] = s[c];
+          }
+          EXPECT_NE(
+              std::find(witness->rows.begin(), witness->rows.end(), mixed),
+              witness->rows.end());
+        }
+      }
+    }
+    Mask agree = 0;
+    for (int a = 0; a < n; ++a) {
+      if (witness->rows[0][a] == witness->rows[1][a]) agree |= 1u << a;
+    }
+    EXPECT_EQ(agree, definitions.closure(x));
+    grown += witness->rows.size() > 2 ? 1 : 0;
+  }
+  // The MVDs add rows in many draws.
+  EXPECT_GT(grown, 40);
 }
 
 }  // namespace
