@@ -112,7 +112,7 @@ DecompositionCheck checkDecomposition(Audit& audit,
   }
   if (!result.chase.lossless) {
     result.failures.push_back(
-        {DecompositionProperty::kLossless, -1, -1, {}, {}, false});
+        {DecompositionProperty::kLossless, -1, -1, {}, {}, false, {}});
   }
   // The verdicts and what is missing, without the passes of each test.
   const std::vector<DependencyPreservation> preservation = preservationOf(
@@ -121,7 +121,8 @@ DecompositionCheck checkDecomposition(Audit& audit,
     if (preservation[i].preserved) continue;
     result.failures.push_back(
         {DecompositionProperty::kPreserving, static_cast<int>(i), -1,
-         schema.dependencies()[i], preservation[i].missing});
+         schema.dependencies()[i], preservation[i].missing, false,
+         preservation[i].reached});
   }
   if (!form) return result;
   const DecompositionProperty property =
@@ -142,8 +143,13 @@ DecompositionCheck checkDecomposition(Audit& audit,
       if (evidence.verdict == BcnfEvidence::Verdict::kInBcnf) continue;
       if (evidence.verdict == BcnfEvidence::Verdict::kViolated &&
           *form != NormalFormName::k3nf) {
-        result.failures.push_back(
-            {property, -1, static_cast<int>(t), evidence.violation, {}, false});
+        result.failures.push_back({property,
+                                   -1,
+                                   static_cast<int>(t),
+                                   evidence.violation,
+                                   {},
+                                   false,
+                                   {}});
         continue;
       }
     }
@@ -164,7 +170,8 @@ DecompositionCheck checkDecomposition(Audit& audit,
                                  static_cast<int>(t),
                                  violation.dependency,
                                  {},
-                                 violation.multivalued});
+                                 violation.multivalued,
+                                 {}});
       break;
     }
   }

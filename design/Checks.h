@@ -79,6 +79,8 @@ struct DecompositionFailure {
   AttributeSet missing;
   // The dependency is X ->> Y, for 4NF.
   bool multivalued = false;
+  // What the tables reach from the left side, for "preserving".
+  AttributeSet reached;
 };
 
 struct DecompositionCheck {

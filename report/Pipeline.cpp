@@ -258,19 +258,12 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
 // Two rows over `columns` agreeing exactly on the closure of `dependency`'s
 // left side under `index`: they break the dependency where the closure
 // does not reach its right side, and show its redundancy where it does.
-ShownWitness closureWitness(design::ClosureIndex& index,
-                            const design::AttributeSet& columns,
-                            const design::Dependency& dependency) {
-  return {design::twoRowsAgreeingOn(columns,
-                                    index.closure(dependency.left) & columns),
-          dependency};
-}
-
 // The witnesses of every negative answer in `answers`.
 AnswerWitnesses findWitnesses(design::Audit& audit, const Answers& answers) {
   const design::Schema& schema = audit.schema();
   const int n = schema.attributeCount();
   const design::AttributeSet all = schema.allAttributes();
+  const bool multivalued = schema.hasMultivalued();
   AnswerWitnesses found;
   if (answers.lossless) {
     found.lossless = design::lossyJoinWitness(n, *answers.lossless);
@@ -286,7 +279,9 @@ AnswerWitnesses findWitnesses(design::Audit& audit, const Answers& answers) {
   const auto notImplied = [&](design::FileSide from, int index) {
     design::ClosureIndex& other =
         from == design::FileSide::kFirst ? second : first;
-    return closureWitness(other, all, dependencyOf(schema, from, index));
+    const design::Dependency& shown = dependencyOf(schema, from, index);
+    return ShownWitness{
+        design::twoRowsAgreeingOn(all, other.closure(shown.left)), shown};
   };
   if (answers.equivalent) {
     for (const design::ImplicationWitness& w : *answers.equivalent) {
@@ -300,48 +295,47 @@ AnswerWitnesses findWitnesses(design::Audit& audit, const Answers& answers) {
       found.checkCover.back() = notImplied(failure.from, failure.index);
     }
   }
-  // Two rows agreeing on a closure satisfy the FDs, not the MVDs: under
-  // both, the chase of two such rows adds what the MVDs ask. The schema's
-  // own form and a table of every attribute have such rows; other tables
-  // would need the MVDs that hold in them.
-  if (schema.hasMultivalued()) {
-    const auto chased = [&](const design::AttributeSet& agree,
+  // Rows of `columns` whose first two agree on the closure of the shown
+  // dependency's left side and on nothing else. Two such rows satisfy the
+  // FDs, not the MVDs: under both, the chase of the two, run to the end,
+  // adds what the MVDs ask, over the whole schema only (a narrower table
+  // would need the MVDs that hold in it).
+  const auto agreeing = [&](const design::AttributeSet& columns,
                             const design::Dependency& shown) {
-      std::optional<ShownWitness> witness;
-      if (auto rows = design::chasedRows(n, agree, audit.cover(),
+    std::optional<ShownWitness> witness;
+    if (!multivalued) {
+      witness = ShownWitness{
+          design::twoRowsAgreeingOn(
+              columns, audit.index().closure(shown.left) & columns),
+          shown};
+    } else if (columns == all) {
+      if (auto rows = design::chasedRows(n, shown.left, audit.cover(),
                                          schema.multivalued())) {
         witness = ShownWitness{std::move(*rows), shown};
       }
-      return witness;
-    };
-    if (answers.closure && !(all - answers.closure->closure).empty()) {
-      found.closure =
-          chased(answers.closure->of,
-                 {answers.closure->of, all - answers.closure->closure});
     }
-    const auto wholeViolations = [&](const design::NormalFormResult& result) {
-      std::vector<std::optional<ShownWitness>> shown;
-      for (const design::Violation& violation : result.violations) {
-        shown.push_back(
-            result.attributes == all
-                ? chased(violation.dependency.left, violation.dependency)
-                : std::nullopt);
-      }
-      return shown;
-    };
-    if (answers.normalForms) {
-      found.normalForms.push_back(wholeViolations(answers.normalForms->schema));
-      for (const auto& table : answers.normalForms->tables) {
-        found.normalForms.push_back(wholeViolations(table));
-      }
-    }
-    return found;
-  }
+    return witness;
+  };
   if (answers.closure && !(all - answers.closure->closure).empty()) {
     found.closure =
-        ShownWitness{design::twoRowsAgreeingOn(all, answers.closure->closure),
-                     {answers.closure->of, all - answers.closure->closure}};
+        agreeing(all, {answers.closure->of, all - answers.closure->closure});
   }
+  const auto violations = [&](const design::NormalFormResult& result) {
+    std::vector<std::optional<ShownWitness>> shown;
+    for (const design::Violation& violation : result.violations) {
+      shown.push_back(agreeing(result.attributes, violation.dependency));
+    }
+    return shown;
+  };
+  if (answers.normalForms) {
+    found.normalForms.push_back(violations(answers.normalForms->schema));
+    for (const design::NormalFormResult& table : answers.normalForms->tables) {
+      found.normalForms.push_back(violations(table));
+    }
+  }
+  // A lost dependency's rows keep each table's FDs; with MVDs each table's
+  // would be needed too.
+  if (multivalued) return found;
   if (answers.preservation) {
     for (std::size_t d = 0; d < answers.preservation->size(); ++d) {
       const design::DependencyPreservation& result = (*answers.preservation)[d];
@@ -352,40 +346,23 @@ AnswerWitnesses findWitnesses(design::Audit& audit, const Answers& answers) {
                        schema.dependencies()[d]};
     }
   }
-  const auto violations = [&](const design::NormalFormResult& result) {
-    std::vector<std::optional<ShownWitness>> shown;
-    for (const design::Violation& violation : result.violations) {
-      shown.emplace_back();
-      if (violation.multivalued) continue;
-      shown.back() = closureWitness(audit.index(), result.attributes,
-                                    violation.dependency);
-    }
-    return shown;
-  };
-  if (answers.normalForms) {
-    found.normalForms.push_back(violations(answers.normalForms->schema));
-    for (const design::NormalFormResult& table : answers.normalForms->tables) {
-      found.normalForms.push_back(violations(table));
-    }
-  }
   if (answers.checkDecomposition) {
-    design::PreservationTester tester(schema.tables(), audit.index());
     for (const design::DecompositionFailure& failure :
          answers.checkDecomposition->failures) {
       found.checkDecomposition.emplace_back();
-      if (failure.multivalued ||
-          failure.property == design::DecompositionProperty::kLossless) {
-        continue;
+      switch (failure.property) {
+        case design::DecompositionProperty::kLossless:
+          break;
+        case design::DecompositionProperty::kPreserving:
+          found.checkDecomposition.back() =
+              ShownWitness{design::twoRowsAgreeingOn(all, failure.reached),
+                           failure.dependency};
+          break;
+        default:
+          found.checkDecomposition.back() =
+              agreeing(schema.tables()[failure.table], failure.dependency);
+          break;
       }
-      if (failure.property == design::DecompositionProperty::kPreserving) {
-        found.checkDecomposition.back() = ShownWitness{
-            design::twoRowsAgreeingOn(
-                all, tester.test(failure.dependency, true).reached),
-            failure.dependency};
-        continue;
-      }
-      found.checkDecomposition.back() = closureWitness(
-          audit.index(), schema.tables()[failure.table], failure.dependency);
     }
   }
   return found;

@@ -192,9 +192,7 @@ std::string witnessText(const Spelling& spell, WitnessKind kind,
              shown + " breaks, and no table can stop it";
     case WitnessKind::kMultivaluedRedundancy:
       return "these rows satisfy every dependency and agree on " + left + ": " +
-             spell.dependency(dependency, true) +
-             " makes each value "
-             "of " +
+             spell.dependency(dependency, true) + " makes each value of " +
              spell.set(dependency.right) +
              " go with each value of the rest, so the same facts are stored "
              "in several rows, and adding one fact means adding rows";

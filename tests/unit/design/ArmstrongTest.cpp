@@ -11,23 +11,6 @@
 namespace fdtools::design {
 namespace {
 
-// Whether every two rows that agree on X agree on attribute a.
-bool holds(const Witness& relation, Mask x, int a) {
-  for (const auto& s : relation.rows) {
-    for (const auto& t : relation.rows) {
-      bool agree = true;
-      for (std::size_t c = 0; c < s.size() && agree; ++c) {
-        agree = !(x >> c & 1) || s[c] == t[c];
-      }
-      if (agree &&
-          s[static_cast<std::size_t>(a)] != t[static_cast<std::size_t>(a)]) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 class ArmstrongProperties : public SetFormTest {};
 FDTOOLS_FOR_EVERY_SET_FORM(ArmstrongProperties);
 
@@ -43,7 +26,8 @@ TEST_P(ArmstrongProperties, SatisfiesExactlyTheImpliedDependencies) {
         for (Mask x = 0; x <= allOf(n); ++x) {
           const Mask closure = closureOf(x, schema.fds);
           for (int a = 0; a < n; ++a) {
-            ASSERT_EQ(holds(result.relation, x, a), (closure >> a & 1) != 0)
+            ASSERT_EQ(satisfies(result.relation, {x, Mask{1} << a}),
+                      (closure >> a & 1) != 0)
                 << "X " << x << " A " << a;
           }
         }

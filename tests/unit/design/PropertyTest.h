@@ -14,6 +14,7 @@
 #include "design/Chase.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
+#include "design/Witness.h"
 #include "tests/support/MixedOracle.h"
 #include "tests/support/Oracle.h"
 
@@ -65,6 +66,30 @@ using oracle::toDependencies;
 using oracle::toMask;
 using oracle::toMasks;
 using oracle::toSet;
+
+// The values of `row` on the attributes of `mask`, as a witness lays out
+// its columns.
+inline std::vector<int> on(const Witness& witness, const std::vector<int>& row,
+                           Mask mask) {
+  std::vector<int> values;
+  for (std::size_t c = 0; c < witness.columns.size(); ++c) {
+    if (mask >> witness.columns[c] & 1) values.push_back(row[c]);
+  }
+  return values;
+}
+
+// Whether every two rows of `witness` that agree on X agree on Y.
+inline bool satisfies(const Witness& witness, const MaskFd& fd) {
+  for (const auto& a : witness.rows) {
+    for (const auto& b : witness.rows) {
+      if (on(witness, a, fd.left) == on(witness, b, fd.left) &&
+          on(witness, a, fd.right) != on(witness, b, fd.right)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 inline Mask allOf(int attributes) { return (1u << attributes) - 1; }
 

@@ -18,30 +18,6 @@
 namespace fdtools::design {
 namespace {
 
-// The values of `row` on the attributes of `mask`, as a witness lays out
-// its columns.
-std::vector<int> on(const Witness& witness, const std::vector<int>& row,
-                    Mask mask) {
-  std::vector<int> values;
-  for (std::size_t c = 0; c < witness.columns.size(); ++c) {
-    if (mask >> witness.columns[c] & 1) values.push_back(row[c]);
-  }
-  return values;
-}
-
-// Whether every two rows that agree on X agree on Y.
-bool satisfies(const Witness& witness, const MaskFd& fd) {
-  for (const auto& a : witness.rows) {
-    for (const auto& b : witness.rows) {
-      if (on(witness, a, fd.left) == on(witness, b, fd.left) &&
-          on(witness, a, fd.right) != on(witness, b, fd.right)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 bool satisfiesAll(const Witness& witness, const std::vector<MaskFd>& fds) {
   return std::all_of(fds.begin(), fds.end(),
                      [&](const MaskFd& fd) { return satisfies(witness, fd); });
