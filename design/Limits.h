@@ -45,6 +45,11 @@ constexpr std::uint64_t runWorkBudget(int maxKeys) {
   return kRunWorkBudget + (keyWorkBudget(maxKeys) - kKeyWorkBudget);
 }
 
+// What listing the closed sets of an Armstrong relation may spend: enough
+// for every exercise (16 attributes free of dependencies take a third of
+// it), and a quarter of a second past that.
+constexpr std::uint64_t kArmstrongWorkBudget = std::uint64_t{1} << 24;
+
 // What settling the prime attributes of one relation may add.
 constexpr std::uint64_t kPrimalityWorkBudget = std::uint64_t{1} << 25;
 

@@ -237,9 +237,8 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         break;
       }
       case Command::kArmstrong: {
-        // The closed sets can be exponentially many: the listing gets a key
-        // search's share of the run.
-        design::BudgetShare share(audit.budget(), design::kKeyWorkBudget);
+        // The closed sets can be exponentially many.
+        design::BudgetShare share(audit.budget(), design::kArmstrongWorkBudget);
         answers.armstrong =
             design::armstrongRelation(n, schema.dependencies(), *share);
         if (answers.armstrong->stop) {
