@@ -63,6 +63,46 @@ bool readInput(const std::string& name, std::istream& in, std::string& text,
   return readAll(file, text, error);
 }
 
+// What DATA may hold: tables of millions of rows, and a bound for an
+// endless device.
+constexpr std::size_t kMaxDataBytes = std::size_t{1} << 31;
+
+// Reads `name` ("-": `in`) byte for byte: a table of data is no text of
+// the checker's rules, and a CR LF in a quoted field is part of it.
+bool readData(const std::string& name, std::istream& in, std::string& text,
+              std::string& error) {
+  std::ifstream file;
+  std::istream* stream = &in;
+  if (name != "-") {
+    std::error_code ignored;
+    errno = 0;
+    if (std::filesystem::is_directory(name, ignored)) {
+      error = std::strerror(EISDIR);
+      return false;
+    }
+    file.open(name, std::ios::binary);
+    if (!file) {
+      error = std::strerror(errno != 0 ? errno : ENOENT);
+      return false;
+    }
+    stream = &file;
+  }
+  std::vector<char> buffer(std::size_t{1} << 16);
+  while (stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+         stream->gcount() > 0) {
+    text.append(buffer.data(), static_cast<std::size_t>(stream->gcount()));
+    if (text.size() > kMaxDataBytes) {
+      error = "larger than " + std::to_string(kMaxDataBytes >> 30) + " GiB";
+      return false;
+    }
+  }
+  if (stream->bad()) {
+    error = errno != 0 ? std::strerror(errno) : "read error";
+    return false;
+  }
+  return true;
+}
+
 // `status`, unless what was written to `out` did not reach it.
 int finish(std::ostream& out, std::ostream& err, int status) {
   if (!out.flush()) return fail(err, "cannot write the output");
@@ -73,10 +113,10 @@ const char kHelpFooter[] =
     "FILE is a checker input file, or an exercise as textbooks write one\n"
     "(R(A,B,C) and AB -> C, see --notation); \"-\" reads standard input.\n"
     "Exit status: 0 when the command ran, whatever the answers, except that\n"
-    "the checks (equivalent, check-cover, check-decomposition) exit 1 when\n"
-    "the answer is no; 2 on trouble: a usage error, an unreadable file, a\n"
-    "line that cannot be read, a closure attribute that is not in the\n"
-    "schema, or a table too large to decide.";
+    "the checks (equivalent, check-cover, check-decomposition, check-data)\n"
+    "exit 1 when the answer is no; 2 on trouble: a usage error, an\n"
+    "unreadable file, a line that cannot be read, a closure attribute that\n"
+    "is not in the schema, or a table too large to decide.";
 
 // The first argument that is neither an option nor an option's value, or
 // nullptr. Names a command, when the command line is right.
@@ -316,7 +356,14 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
   std::optional<std::string> second;
   if (!arguments.file2.empty()) {
     second.emplace();
-    if (!load(arguments.file2, in, err, *second)) return kTrouble;
+    if (arguments.request.command == Command::kCheckData) {
+      std::string reason;
+      if (!readData(arguments.file2, in, *second, reason)) {
+        return fail(err, "cannot read " + arguments.file2 + ": " + reason);
+      }
+    } else if (!load(arguments.file2, in, err, *second)) {
+      return kTrouble;
+    }
   }
   const report::Request& request = arguments.request;
   const report::Outcome outcome = report::run(text, second, request);

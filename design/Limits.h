@@ -50,6 +50,10 @@ constexpr std::uint64_t runWorkBudget(int maxKeys) {
 // it), and a quarter of a second past that.
 constexpr std::uint64_t kArmstrongWorkBudget = std::uint64_t{1} << 24;
 
+// What the key search of a table of data may spend, in units of 16 row
+// cells visited: a billion cells, a few seconds for a million rows.
+constexpr std::uint64_t kDataKeysWorkBudget = std::uint64_t{1} << 26;
+
 // What settling the prime attributes of one relation may add.
 constexpr std::uint64_t kPrimalityWorkBudget = std::uint64_t{1} << 25;
 

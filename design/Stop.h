@@ -29,6 +29,8 @@ struct Stop {
     kSteps,
     // Listing the closed sets for an Armstrong relation: `count` listed.
     kArmstrong,
+    // The candidate keys of a table of data: `count` found.
+    kDataKeys,
   };
   enum class Limit {
     // The search's share of the run's work budget.

@@ -38,6 +38,11 @@ const std::vector<CommandInfo>& commands() {
       {Command::kArmstrong, "armstrong",
        "an Armstrong relation: rows that satisfy exactly the dependencies "
        "that the FDs imply, every other FD failing in them"},
+      {Command::kCheckData, "check-data",
+       "whether the rows of DATA (CSV with a header row, or a table of "
+       "tablejoin's format) keep each dependency of FILE, with the first "
+       "rows that break it, and the candidate keys of the data",
+       "DATA", true},
   };
   return all;
 }

@@ -22,6 +22,7 @@ enum class Command {
   kCheckDecomposition,
   kConvert,
   kArmstrong,
+  kCheckData,
 };
 
 struct CommandInfo {

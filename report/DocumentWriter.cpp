@@ -675,6 +675,7 @@ class Writer {
   void checkDecomposition(const design::DecompositionCheck&, bool) {}
   void convert(const ConvertAnswer&) {}
   void armstrong(const design::ArmstrongRelation&) {}
+  void checkData(const CheckDataAnswer&, bool) {}
 
  private:
   static std::string plain(const std::string& name) { return name; }

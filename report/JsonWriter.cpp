@@ -1,5 +1,6 @@
 #include "report/JsonWriter.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -794,6 +795,110 @@ class Writer {
     witnessMembers(WitnessKind::kArmstrong, relation.relation, {});
     json.key("lowerBound");
     json.number(relation.lowerBound);
+    json.endObject();
+  }
+
+  void checkData(const CheckDataAnswer& answer, bool ok) {
+    const notation::DataTable& table = answer.table;
+    json.key("checkData");
+    json.beginObject();
+    json.key("ok");
+    json.boolean(ok);
+    json.key("rows");
+    json.number(static_cast<long long>(table.data.rowCount));
+    json.key("columns");
+    json.strings(table.columns);
+    json.key("read");
+    json.string(dataReadingText(answer));
+    json.key("emptyCells");
+    json.string(answer.nullDistinct ? "distinct" : "equal");
+    json.key("dependencies");
+    json.beginArray();
+    for (const DataDependencyAnswer& checked : answer.dependencies) {
+      const Dependency& shown = checked.multivalued
+                                    ? schema.multivalued()[checked.index]
+                                    : schema.dependencies()[checked.index];
+      json.beginObject();
+      sides(shown);
+      json.key("kind");
+      json.string(checked.multivalued ? "mvd" : "fd");
+      json.key("index");
+      json.number(checked.index);
+      json.key("holds");
+      json.boolean(checked.result.holds);
+      json.key("rows");
+      json.beginArray();
+      for (const std::size_t r : checked.result.rows) {
+        json.number(static_cast<long long>(r + 1));
+      }
+      json.endArray();
+      if (!checked.result.holds) dataWitness(answer, checked);
+      json.endObject();
+    }
+    json.endArray();
+    json.key("keys");
+    json.beginArray();
+    for (const AttributeSet& key : answer.keys.keys) {
+      json.beginArray();
+      for (const int c : key.ids()) json.string(table.columns[c]);
+      json.endArray();
+    }
+    json.endArray();
+    json.key("keysComplete");
+    json.boolean(!answer.keys.stop);
+    if (answer.keys.stop) {
+      json.key("keysStopped");
+      json.string(stopText(*answer.keys.stop));
+    }
+    json.key("duplicateRows");
+    if (answer.keys.duplicate) {
+      json.beginObject();
+      json.key("rows");
+      json.beginArray();
+      json.number(static_cast<long long>(answer.keys.duplicate->first + 1));
+      json.number(static_cast<long long>(answer.keys.duplicate->second + 1));
+      json.endArray();
+      json.key("text");
+      json.string(duplicateRowsText(answer.keys.duplicate->first,
+                                    answer.keys.duplicate->second));
+      json.endObject();
+    } else {
+      json.null();
+    }
+    json.endObject();
+  }
+
+  // The rows that break `checked`, as values, with an MVD's missing row.
+  void dataWitness(const CheckDataAnswer& answer,
+                   const DataDependencyAnswer& checked) {
+    const notation::DataTable& table = answer.table;
+    const std::vector<int>& columns = checked.shownColumns;
+    json.key("witness");
+    json.beginObject();
+    json.key("columns");
+    json.beginArray();
+    for (const int c : columns) json.string(table.columns[c]);
+    json.endArray();
+    json.key("rows");
+    json.beginArray();
+    for (const std::size_t r : checked.result.rows) {
+      json.beginArray();
+      for (const int c : columns) {
+        json.string(table.value(c, table.data.codes[c][r]));
+      }
+      json.endArray();
+    }
+    json.endArray();
+    if (!checked.result.missingRow.empty()) {
+      json.key("missingRow");
+      json.beginArray();
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        json.string(table.value(columns[k], checked.result.missingRow[k]));
+      }
+      json.endArray();
+    }
+    json.key("text");
+    json.string(dataFailureText(spell, checked));
     json.endObject();
   }
 

@@ -12,13 +12,12 @@
 #include <cstddef>
 #include <string>
 
+#include "notation/Utf8.h"
+
 namespace fdtools::report {
 
-// The length of the valid UTF-8 sequence at `bytes[at]`, or 0 when the
-// byte there does not start one (an ASCII byte is a sequence of 1).
-std::size_t utf8SequenceLength(const std::string& bytes, std::size_t at);
-
-bool isValidUtf8(const std::string& bytes);
+using notation::isValidUtf8;
+using notation::utf8SequenceLength;
 
 // The first character of the range that stands for single bytes.
 constexpr unsigned kByteCharacterBase = 0x10FF00;

@@ -1,5 +1,7 @@
 #include "report/Pipeline.h"
 
+#include <algorithm>
+
 #include "design/DecompositionAnalysis.h"
 #include "design/Synthesis.h"
 #include "frame/TextUtil.h"
@@ -123,10 +125,158 @@ std::optional<Error> synthesize(design::Audit& audit,
   return std::nullopt;
 }
 
-// Computes every part of `request.command` into `answers`.
+// Of the tables in `tables`, the one the schema is about: the one named
+// as the relation, else the only one, else the only one with a column of
+// each attribute that a dependency names.
+std::optional<std::size_t> chooseTable(
+    const std::vector<notation::DataTable>& tables,
+    const std::string& relationName, const design::Schema& schema) {
+  if (tables.size() == 1) return 0;
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    if (!relationName.empty() && tables[t].name == relationName) return t;
+  }
+  design::AttributeSet named(schema.attributeCount());
+  for (const auto* list : {&schema.dependencies(), &schema.multivalued()}) {
+    for (const design::Dependency& dependency : *list) {
+      named |= dependency.left | dependency.right;
+    }
+  }
+  std::optional<std::size_t> chosen;
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    const auto& columns = tables[t].columns;
+    bool all = true;
+    for (int id = named.first(); id >= 0 && all; id = named.next(id)) {
+      all = std::find(columns.begin(), columns.end(), schema.name(id)) !=
+            columns.end();
+    }
+    if (!all) continue;
+    if (chosen) return std::nullopt;
+    chosen = t;
+  }
+  return chosen;
+}
+
+// The data's columns of `set`, or an error that names the first attribute
+// without one and, in `why`, what needs it.
+std::optional<Error> columnsOf(const CheckDataAnswer& answer,
+                               const design::Schema& schema,
+                               const design::AttributeSet& set,
+                               const std::string& why,
+                               std::vector<int>& columns) {
+  columns.clear();
+  for (int id = set.first(); id >= 0; id = set.next(id)) {
+    if (answer.columnOf[id] < 0) {
+      return Error{1, 0,
+                   "no column " + schema.name(id) + why + " (the columns: " +
+                       listedInWords(answer.table.columns) + ")",
+                   true};
+    }
+    columns.push_back(answer.columnOf[id]);
+  }
+  std::sort(columns.begin(), columns.end());
+  return std::nullopt;
+}
+
+// Reads `text` as data and checks the schema's dependencies in it, in the
+// order `input` gives them, and finds the data's keys.
+std::optional<Error> checkData(design::Audit& audit, const Request& request,
+                               const notation::ParsedInput& input,
+                               const std::string& text, Answers& answers) {
+  const design::Schema& schema = audit.schema();
+  std::vector<notation::DataTable> tables;
+  notation::DataReadError readError;
+  if (!notation::readDataTables(text, request.separator, tables, readError)) {
+    return Error{1, readError.lineNumber, readError.message,
+                 readError.lineNumber == 0};
+  }
+  const std::optional<std::size_t> chosen =
+      chooseTable(tables, input.relationName, schema);
+  if (!chosen) {
+    std::vector<std::string> names;
+    for (const notation::DataTable& table : tables) names.push_back(table.name);
+    return Error{1, 0,
+                 "which table to check is not clear: the data holds " +
+                     listedInWords(names) +
+                     "; name the relation in FILE after one of them",
+                 true};
+  }
+  CheckDataAnswer answer;
+  answer.table = std::move(tables[*chosen]);
+  answer.nullDistinct = request.nullDistinct;
+  if (request.nullDistinct) {
+    answer.table.data = design::withEmptyCellsDistinct(std::move(answer.table.data));
+  }
+  const std::vector<std::string>& columns = answer.table.columns;
+  for (const std::string& name : schema.names()) {
+    const auto at = std::find(columns.begin(), columns.end(), name);
+    answer.columnOf.push_back(
+        at == columns.end() ? -1 : static_cast<int>(at - columns.begin()));
+  }
+  const PlainSpelling spell(schema);
+  if (schema.hasMultivalued()) {
+    // An MVD is about the whole relation: the rest of it is every
+    // attribute outside its sides.
+    if (auto error = columnsOf(
+            answer, schema, schema.allAttributes(),
+            ", an attribute of the relation: a multivalued dependency is "
+            "about every attribute",
+            answer.context)) {
+      return error;
+    }
+  }
+  int functional = 0;
+  int multivalued = 0;
+  for (const design::NamedDependency& named : input.dependencies) {
+    DataDependencyAnswer checked;
+    checked.multivalued = named.multivalued;
+    checked.index = named.multivalued ? multivalued++ : functional++;
+    const design::Dependency& dependency =
+        named.multivalued ? schema.multivalued()[checked.index]
+                          : schema.dependencies()[checked.index];
+    const std::string namedBy =
+        ", which " + spell.dependency(dependency, named.multivalued) +
+        " names";
+    std::vector<int> left;
+    std::vector<int> right;
+    if (auto error = columnsOf(answer, schema, dependency.left, namedBy, left)) {
+      return error;
+    }
+    if (auto error =
+            columnsOf(answer, schema, dependency.right, namedBy, right)) {
+      return error;
+    }
+    checked.result =
+        named.multivalued
+            ? design::checkMultivalued(answer.table.data, left, right,
+                                       answer.context)
+            : design::checkFunctional(answer.table.data, left, right);
+    if (named.multivalued) {
+      checked.shownColumns = answer.context;
+    } else {
+      checked.shownColumns = left;
+      checked.shownColumns.insert(checked.shownColumns.end(), right.begin(),
+                                  right.end());
+      std::sort(checked.shownColumns.begin(), checked.shownColumns.end());
+      checked.shownColumns.erase(std::unique(checked.shownColumns.begin(),
+                                             checked.shownColumns.end()),
+                                 checked.shownColumns.end());
+    }
+    answers.ok = answers.ok && checked.result.holds;
+    answer.dependencies.push_back(std::move(checked));
+  }
+  design::BudgetShare share(audit.budget(), design::kDataKeysWorkBudget);
+  answer.keys = design::dataKeys(answer.table.data, request.maxKeys, *share);
+  answers.checkData = std::move(answer);
+  return std::nullopt;
+}
+
+// Computes every part of `request.command` into `answers`; `second` is
+// the data of check-data.
 std::optional<Error> compute(design::Audit& audit, const Request& request,
-                             const std::vector<std::string>& lines,
+                             const notation::ParsedInput& input,
+                             const std::optional<std::string>& second,
                              Answers& answers) {
+  const std::vector<std::string>& lines = input.dependencyLines;
   const design::Schema& schema = audit.schema();
   const int n = schema.attributeCount();
   AnswerSteps* steps = answers.steps ? &*answers.steps : nullptr;
@@ -247,6 +397,12 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         }
         break;
       }
+      case Command::kCheckData:
+        if (!second) return Error{1, 0, "no data to check", true};
+        if (auto error = checkData(audit, request, input, *second, answers)) {
+          return error;
+        }
+        break;
       case Command::kReport:
         break;
     }
@@ -452,7 +608,9 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   notation::ParsedInput input;
   notation::ParsedInput other;
   outcome.error = parse(text, 0, request, input);
-  if (!outcome.error && second) {
+  // The data of check-data is no schema.
+  const bool secondSchema = second && request.command != Command::kCheckData;
+  if (!outcome.error && secondSchema) {
     outcome.error = parse(*second, 1, request, other);
   }
   if (outcome.error) return outcome;
@@ -472,7 +630,7 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   for (auto& warning : notation::readingWarnings(input, answers.schema)) {
     answers.readingWarnings.emplace_back(0, std::move(warning));
   }
-  if (second) {
+  if (secondSchema) {
     // Read against no schema: the second input's tables play no part, so a
     // table of every attribute there is nothing to warn about.
     for (auto& warning : notation::readingWarnings(other, design::Schema())) {
@@ -482,7 +640,7 @@ Outcome run(const std::string& text, const std::optional<std::string>& second,
   design::Audit audit(answers.schema, request.maxKeys);
   if (second) audit.ignoreTables();
   if (request.steps) answers.steps.emplace();
-  outcome.error = compute(audit, request, input.dependencyLines, answers);
+  outcome.error = compute(audit, request, input, second, answers);
   if (!outcome.error && request.witness) {
     answers.witnesses = findWitnesses(audit, answers);
   }
@@ -539,6 +697,7 @@ bool hasSteps(Command command) {
     case Command::kCheckDecomposition:
     case Command::kConvert:
     case Command::kArmstrong:
+    case Command::kCheckData:
       return false;
     default:
       return true;

@@ -15,12 +15,14 @@
 #include "design/Checks.h"
 #include "design/ClosureIndex.h"
 #include "design/Cover.h"
+#include "design/DataCheck.h"
 #include "design/Keys.h"
 #include "design/NormalForm.h"
 #include "design/Schema.h"
 #include "design/Steps.h"
 #include "design/Synthesis.h"
 #include "design/Witness.h"
+#include "notation/DataTable.h"
 #include "notation/ExerciseFormat.h"
 #include "notation/InputFormat.h"
 #include "report/Command.h"
@@ -50,6 +52,32 @@ struct ConvertAnswer {
   // Written in the exercise notation, else in the strict format.
   bool exercise = false;
   std::string text;
+};
+
+// One dependency of the input as the data keeps it or breaks it.
+struct DataDependencyAnswer {
+  bool multivalued = false;
+  // Into Schema::dependencies(), or Schema::multivalued().
+  int index = 0;
+  // Row numbers from 0; the missing row of an MVD over `context`.
+  design::DataDependencyResult result;
+  // The data's columns that show the rows that break it, ascending: an
+  // FD's own, an MVD's whole relation (the missing row needs them all).
+  std::vector<int> shownColumns;
+};
+
+struct CheckDataAnswer {
+  notation::DataTable table;
+  // The data's column of each attribute of the schema, or -1.
+  std::vector<int> columnOf;
+  // The relation an MVD is about: the columns of the schema's attributes,
+  // ascending (set when the input has MVDs).
+  std::vector<int> context;
+  // Empty cells equal no other cell.
+  bool nullDistinct = false;
+  // In the input's order.
+  std::vector<DataDependencyAnswer> dependencies;
+  design::DataKeys keys;
 };
 
 // How the answers were found, for the parts that have steps.
@@ -158,6 +186,7 @@ struct Answers {
   std::optional<design::DecompositionCheck> checkDecomposition;
   std::optional<ConvertAnswer> convert;
   std::optional<design::ArmstrongRelation> armstrong;
+  std::optional<CheckDataAnswer> checkData;
   std::optional<AnswerWitnesses> witnesses;
   // With Request::steps; then violations are written with their reasons
   // and lost dependencies with why.
@@ -187,6 +216,7 @@ void forEachPart(const Answers& answers, Writer& writer) {
   }
   if (answers.convert) writer.convert(*answers.convert);
   if (answers.armstrong) writer.armstrong(*answers.armstrong);
+  if (answers.checkData) writer.checkData(*answers.checkData, answers.ok);
 }
 
 struct Error {
@@ -215,7 +245,8 @@ std::string errorText(const Error& error,
 bool hasSteps(Command command);
 
 // Runs `request.command` on `text` (and, for equivalent and check-cover,
-// on `second`, compared on its dependencies alone).
+// on `second`, compared on its dependencies alone; for check-data,
+// `second` is the data).
 Outcome run(const std::string& text, const std::optional<std::string>& second,
             const Request& request);
 

@@ -108,6 +108,19 @@ const std::vector<OptionInfo>& options() {
        {},
        "Show each negative answer with rows of example data: a lossy join, "
        "a lost or unimplied dependency, a normal-form violation"},
+      {"null-distinct",
+       Kind::kFlag,
+       {Command::kCheckData},
+       {},
+       "Empty cells equal no other cell, not even another empty one (by "
+       "default empty cells equal each other)"},
+      {"separator",
+       Kind::kChoice,
+       {Command::kCheckData},
+       {{"auto"}, {"comma"}, {"semicolon"}, {"tab"}},
+       "What separates CSV's fields: auto (default: the one that splits the "
+       "first rows alike into the most fields), comma, semicolon or tab",
+       "SEPARATOR"},
       {"max-keys",
        Kind::kInteger,
        {},
@@ -229,6 +242,13 @@ RequestOutcome makeRequest(const std::string& commandName,
   request.brief = given.flag("brief");
   request.steps = given.flag("steps");
   request.witness = given.flag("witness");
+  request.nullDistinct = given.flag("null-distinct");
+  if (const std::string* separator = given.find("separator")) {
+    request.separator = *separator == "comma"       ? ','
+                        : *separator == "semicolon" ? ';'
+                        : *separator == "tab"       ? '\t'
+                                                    : 0;
+  }
   if (const std::string* format = given.find("format")) {
     if (given.flag("json") && *format != "json") {
       return refuse("--json and --format " + *format + ": give one format");

@@ -49,6 +49,10 @@ struct Request {
   bool steps = false;
   // Rows of example data beside each negative answer.
   bool witness = false;
+  // For check-data: empty cells equal no other cell; and CSV's separator,
+  // 0 to decide from the data.
+  bool nullDistinct = false;
+  char separator = 0;
   // A worked solution's title, as given; empty: made from the exercise.
   std::string title;
   // Not an option: the input's file name without its folders, as a front

@@ -1,5 +1,6 @@
 #include "report/TextWriter.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,26 @@ struct DependencyText {
 // The empty name would vanish between two commas.
 std::string visibleName(const std::string& name) {
   return name.empty() ? std::string("''") : name;
+}
+
+// Names of the data's columns as a set: "{A,B}".
+std::string columnSet(const std::vector<std::string>& names) {
+  std::string text = "{";
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += ',';
+    text += visibleName(names[k]);
+  }
+  return text + "}";
+}
+
+// Cells of data in a row, apart: "Ann | 10 | ''".
+std::string cells(const std::vector<std::string>& values) {
+  std::string text;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (k > 0) text += " | ";
+    text += visibleName(values[k]);
+  }
+  return text;
 }
 
 // Appends to one string and hands it to the stream in large pieces: a
@@ -513,6 +534,60 @@ class Writer {
       out << "\n";
     }
     out << "size: " << armstrongSizeText(relation) << "\n";
+  }
+
+  void checkData(const CheckDataAnswer& answer, bool ok) {
+    heading("check data");
+    const notation::DataTable& table = answer.table;
+    out << "data: " << dataReadingText(answer) << "\n";
+    out << "columns: " << columnSet(table.columns) << "\n";
+    out << "empty cells: " << emptyCellsText(answer.nullDistinct) << "\n";
+    out << "every dependency holds: " << yesNo(ok) << "\n";
+    for (const DataDependencyAnswer& checked : answer.dependencies) {
+      const design::Dependency& shown =
+          checked.multivalued ? schema.multivalued()[checked.index]
+                              : schema.dependencies()[checked.index];
+      out << (checked.multivalued ? "multivalued dependency " : "dependency ")
+          << checked.index << ": " << dependency(shown, checked.multivalued);
+      if (checked.result.holds) {
+        out << ": holds\n";
+        continue;
+      }
+      out << ": fails: " << dataFailureText(spell, checked) << "\n";
+      const std::vector<int>& columns = checked.shownColumns;
+      std::vector<std::string> names;
+      for (const int c : columns) names.push_back(table.columns[c]);
+      out << "  columns: " << cells(names) << "\n";
+      for (const std::size_t r : checked.result.rows) {
+        std::vector<std::string> values;
+        for (const int c : columns) {
+          values.push_back(table.value(c, table.data.codes[c][r]));
+        }
+        out << "  row " << (r + 1) << ": " << cells(values) << "\n";
+      }
+      if (!checked.result.missingRow.empty()) {
+        std::vector<std::string> values;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+          values.push_back(table.value(columns[k], checked.result.missingRow[k]));
+        }
+        out << "  missing row: " << cells(values) << "\n";
+      }
+    }
+    const design::DataKeys& keys = answer.keys;
+    if (keys.duplicate) {
+      out << "keys: none: "
+          << duplicateRowsText(keys.duplicate->first, keys.duplicate->second)
+          << "\n";
+      return;
+    }
+    for (std::size_t k = 0; k < keys.keys.size(); ++k) {
+      std::vector<std::string> names;
+      for (const int c : keys.keys[k].ids()) names.push_back(table.columns[c]);
+      out << "key " << k << ": " << columnSet(names) << "\n";
+    }
+    out << "keys complete: " << yesNo(!keys.stop);
+    if (keys.stop) out << " (" << stopText(*keys.stop) << ")";
+    out << "\n";
   }
 
   void readAs(const std::string& description) {

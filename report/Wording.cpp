@@ -485,6 +485,14 @@ std::string stopCauseText(const design::Stop& stop) {
     case Search::kArmstrong:
       return "listing the closed sets stopped by the work budget after " +
              count;
+    case Search::kDataKeys:
+      if (stop.limit == Limit::kMaxKeys) {
+        return "the search for keys of the data stopped at " +
+               keyLimitText(stop);
+      }
+      return "the search for keys of the data stopped by the work budget "
+             "after " +
+             count + " keys";
   }
   return "";
 }
@@ -577,6 +585,59 @@ std::string readingWarningText(int input,
 }
 
 }  // namespace
+
+std::string dataReadingText(const CheckDataAnswer& answer) {
+  const notation::DataReading& reading = answer.table.reading;
+  std::string text;
+  if (reading.format == notation::DataReading::Format::kJoinTable) {
+    text = "the table " + answer.table.name + " of tablejoin's format";
+  } else {
+    text = std::string("CSV, fields separated by ") +
+           (reading.separator == ';'    ? "semicolons"
+            : reading.separator == '\t' ? "tabs"
+                                        : "commas");
+  }
+  text += reading.iso88592 ? ", ISO 8859-2 (not UTF-8)" : ", UTF-8";
+  if (reading.byteOrderMark) text += " without its byte order mark";
+  const std::size_t rows = answer.table.data.rowCount;
+  text += ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+          " of " + std::to_string(answer.table.columns.size()) + " columns";
+  if (reading.emptyLines > 0) {
+    text += ", " + std::to_string(reading.emptyLines) + " empty " +
+            (reading.emptyLines == 1 ? "line" : "lines") + " skipped";
+  }
+  return text;
+}
+
+std::string emptyCellsText(bool nullDistinct) {
+  return nullDistinct ? "each equal to no other cell (--null-distinct)"
+                      : "equal to each other";
+}
+
+std::string dataFailureText(const Spelling& spell,
+                            const DataDependencyAnswer& checked) {
+  const design::Schema& schema = spell.schema();
+  const design::Dependency& dependency =
+      checked.multivalued ? schema.multivalued()[checked.index]
+                          : schema.dependencies()[checked.index];
+  const std::string first = std::to_string(checked.result.rows[0] + 1);
+  const std::string second = std::to_string(checked.result.rows[1] + 1);
+  if (!checked.multivalued) {
+    return "rows " + first + " and " + second + " agree on " +
+           spell.set(dependency.left) + " but not on " +
+           spell.set(dependency.right);
+  }
+  return "rows " + first + " and " + second + " agree on " +
+         spell.set(dependency.left) + ", but no row has row " + first +
+         "'s values on " + spell.set(dependency.left | dependency.right) +
+         " with row " + second + "'s on the rest: that row is missing";
+}
+
+std::string duplicateRowsText(std::size_t first, std::size_t second) {
+  return "rows " + std::to_string(first + 1) + " and " +
+         std::to_string(second + 1) +
+         " are equal in every column, so no set of columns is a key";
+}
 
 std::string readingDescription(const Answers& answers) {
   const std::string notation =

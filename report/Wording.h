@@ -86,6 +86,22 @@ std::string witnessText(const Spelling& spell, WitnessKind kind,
 // The size of an Armstrong relation against the fewest rows any has.
 std::string armstrongSizeText(const design::ArmstrongRelation& relation);
 
+// How a table of data was read: its format (CSV and its separator, or a
+// table of tablejoin's format), its encoding, its size, and what was
+// dropped or skipped.
+std::string dataReadingText(const CheckDataAnswer& answer);
+
+// Which empty cells equal each other in the data.
+std::string emptyCellsText(bool nullDistinct);
+
+// What the rows that break a dependency in the data show: "rows 2 and 4
+// agree on {B} but not on {C}"; rows count from 1.
+std::string dataFailureText(const Spelling& spell,
+                            const DataDependencyAnswer& checked);
+
+// Why the data has no key: two of its rows are equal.
+std::string duplicateRowsText(std::size_t first, std::size_t second);
+
 // A chase symbol as the tableau writes it: "a", or "b0" for the unknown
 // that started in row 0 (a Spelling adds the column).
 std::string chaseCell(int symbol);
