@@ -129,30 +129,61 @@ class KeySearch {
     }
     if (next == nullptr) return std::nullopt;
     const std::vector<int> columns = columnsOf(next->columns);
-    const RowLabels labels = labelRows(data_, columns);
-    const std::size_t n = data_.rowCount;
-    spendCells(n * std::max<std::size_t>(1, columns.size()));
-    if (labels.count == n) {
+    // `next` may move as sets are added: find the pairs first.
+    const std::vector<std::pair<Code, Code>> pairs =
+        agreeingPairs(columns, kPairsPerVerification);
+    if (pairs.empty()) {
       next->verified = true;
       return true;
-    }
-    // `next` may move as sets are added: collect the pairs first.
-    std::vector<Code> first(labels.count, kNone);
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    for (std::size_t r = 0; r < n && pairs.size() < kPairsPerVerification;
-         ++r) {
-      Code& seen = first[labels.label[r]];
-      if (seen == kNone) {
-        seen = static_cast<Code>(r);
-      } else {
-        pairs.emplace_back(seen, r);
-      }
     }
     for (const auto& [a, b] : pairs) {
       if (outOfBudget()) break;
       addPair(a, b);
     }
     return false;
+  }
+
+  // Up to `most` pairs of rows that agree on `columns`; none when no two
+  // rows do. Rows are hashed on their values there, and a row is compared
+  // only with the earlier rows that share its slot; a set that is no key
+  // usually shows it within the first rows.
+  std::vector<std::pair<Code, Code>> agreeingPairs(
+      const std::vector<int>& columns, std::size_t most) {
+    const std::size_t n = data_.rowCount;
+    std::size_t size = 1;
+    while (size < 2 * n) size <<= 1;
+    slots_.assign(size, Slot{});
+    std::vector<std::pair<Code, Code>> pairs;
+    std::size_t r = 0;
+    for (; r < n && pairs.size() < most; ++r) {
+      std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+      for (const int c : columns) {
+        hash = (hash ^ data_.codes[c][r]) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
+      }
+      // The tag spares comparing rows that only share a slot: each such
+      // comparison reads a row far away.
+      const auto tag = static_cast<std::uint32_t>(hash >> 32);
+      for (std::size_t at = hash & (size - 1);; at = (at + 1) & (size - 1)) {
+        Slot& slot = slots_[at];
+        if (slot.row == kNone) {
+          slot = {static_cast<Code>(r), tag};
+          break;
+        }
+        if (slot.tag != tag) continue;
+        const Code other = slot.row;
+        const bool agree =
+            std::all_of(columns.begin(), columns.end(), [&](int c) {
+              return data_.codes[c][other] == data_.codes[c][r];
+            });
+        if (agree) {
+          pairs.emplace_back(other, static_cast<Code>(r));
+          break;
+        }
+      }
+    }
+    spendCells(r * std::max<std::size_t>(1, columns.size()));
+    return pairs;
   }
 
   std::vector<AttributeSet> verified() const {
@@ -175,6 +206,12 @@ class KeySearch {
   const int m_;
   std::vector<AttributeSet> differences_;
   std::vector<Candidate> candidates_;
+  // The hash table of agreeingPairs, kept between calls.
+  struct Slot {
+    Code row = kNone;
+    std::uint32_t tag = 0;
+  };
+  std::vector<Slot> slots_;
 };
 
 }  // namespace
@@ -342,21 +379,14 @@ DataKeys dataKeys(const DataColumns& data, int maxKeys, WorkBudget& budget) {
   }
   std::vector<int> every(static_cast<std::size_t>(m));
   std::iota(every.begin(), every.end(), 0);
-  const RowLabels whole = labelRows(data, every);
-  if (whole.count < n) {
-    std::vector<Code> first(whole.count, kNone);
-    for (std::size_t r = 0; r < n; ++r) {
-      Code& seen = first[whole.label[r]];
-      if (seen != kNone) {
-        result.duplicate = std::make_pair(std::size_t{seen}, r);
-        break;
-      }
-      seen = static_cast<Code>(r);
-    }
+  KeySearch search(data, budget);
+  const std::vector<std::pair<Code, Code>> equal =
+      search.agreeingPairs(every, 1);
+  if (!equal.empty()) {
+    result.duplicate = std::make_pair(std::size_t{equal[0].first},
+                                      std::size_t{equal[0].second});
     return result;
   }
-  KeySearch search(data, budget);
-  search.spendCells(n * static_cast<std::uint64_t>(m));
   search.sample();
   int found = 0;
   while (true) {

@@ -51,8 +51,9 @@ constexpr std::uint64_t runWorkBudget(int maxKeys) {
 constexpr std::uint64_t kArmstrongWorkBudget = std::uint64_t{1} << 24;
 
 // What the key search of a table of data may spend, in units of 16 row
-// cells visited: a billion cells, a few seconds for a million rows.
-constexpr std::uint64_t kDataKeysWorkBudget = std::uint64_t{1} << 26;
+// cells visited: half a billion cells, four seconds or so when a million
+// rows have keys by the hundred (each key is verified on every row).
+constexpr std::uint64_t kDataKeysWorkBudget = std::uint64_t{1} << 25;
 
 // What settling the prime attributes of one relation may add.
 constexpr std::uint64_t kPrimalityWorkBudget = std::uint64_t{1} << 25;

@@ -1,9 +1,10 @@
 #include "notation/DataTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string_view>
-#include <unordered_map>
 
 #include "frame/TextUtil.h"
 #include "notation/InputFormat.h"
@@ -37,34 +38,86 @@ constexpr std::size_t kMaxRows = 0xFFFFFFF0u;
 // Rows read to choose CSV's separator.
 constexpr int kSeparatorProbeRows = 50;
 
-// The values of one column, each kept once.
+// A hash of `text`, eight bytes at a time.
+std::uint64_t hashOf(std::string_view text) {
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+  std::size_t at = 0;
+  const auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  };
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    mix(word);
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, text.data() + at, text.size() - at);
+  mix(tail);
+  return hash;
+}
+
+// The values of one column, each kept once, by open addressing: a
+// column of a million distinct values is looked up a million times, and
+// a table of nodes would miss the cache on nearly every one.
 class ColumnValues {
  public:
+  ColumnValues() : slots_(kFirstSlots) {}
+
   Code code(std::string_view value) {
-    const auto found = codes_.find(value);
-    if (found != codes_.end()) return found->second;
-    const Code code = static_cast<Code>(distinct_.size());
-    distinct_.emplace_back(value);
-    codes_.emplace(distinct_.back(), code);
-    return code;
+    const std::uint64_t hash = hashOf(value);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & (slots_.size() - 1);;
+         at = (at + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.code == kEmpty) {
+        const Code code = static_cast<Code>(distinct_.size());
+        distinct_.emplace_back(value);
+        hashes_.push_back(hash);
+        slot = {code, tag};
+        if (distinct_.size() * 2 > slots_.size()) grow();
+        return code;
+      }
+      if (slot.tag == tag && distinct_[slot.code] == value) return slot.code;
+    }
   }
   std::optional<Code> find(std::string_view value) const {
-    const auto found = codes_.find(value);
-    if (found == codes_.end()) return std::nullopt;
-    return found->second;
+    const std::uint64_t hash = hashOf(value);
+    for (std::size_t at = hash & (slots_.size() - 1);;
+         at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[at];
+      if (slot.code == kEmpty) return std::nullopt;
+      if (distinct_[slot.code] == value) return slot.code;
+    }
   }
   Code count() const { return static_cast<Code>(distinct_.size()); }
   std::vector<std::string> take() {
-    codes_.clear();
-    return {std::make_move_iterator(distinct_.begin()),
-            std::make_move_iterator(distinct_.end())};
+    slots_.clear();
+    return std::move(distinct_);
   }
 
  private:
-  // A deque: its strings stay where they are as it grows, so the map's
-  // keys can view them.
-  std::deque<std::string> distinct_;
-  std::unordered_map<std::string_view, Code> codes_;
+  static constexpr Code kEmpty = ~Code{0};
+  static constexpr std::size_t kFirstSlots = 64;
+  struct Slot {
+    Code code = kEmpty;
+    std::uint32_t tag = 0;
+  };
+
+  void grow() {
+    std::vector<Slot> larger(slots_.size() * 2);
+    for (Code code = 0; code < distinct_.size(); ++code) {
+      const std::uint64_t hash = hashes_[code];
+      std::size_t at = hash & (larger.size() - 1);
+      while (larger[at].code != kEmpty) at = (at + 1) & (larger.size() - 1);
+      larger[at] = {code, static_cast<std::uint32_t>(hash >> 32)};
+    }
+    slots_.swap(larger);
+  }
+
+  std::vector<std::string> distinct_;
+  std::vector<std::uint64_t> hashes_;
+  std::vector<Slot> slots_;
 };
 
 // Builds a table row by row from its cells.
@@ -75,7 +128,8 @@ class TableBuilder {
     table_.data.codes.resize(table.columns.size());
   }
   bool full() const { return table_.data.rowCount >= kMaxRows; }
-  void add(const std::vector<std::string>& cells) {
+  template <class Cell>
+  void add(const std::vector<Cell>& cells) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
       table_.data.codes[c].push_back(values_[c].code(cells[c]));
     }
@@ -93,6 +147,19 @@ class TableBuilder {
   DataTable& table_;
   std::vector<ColumnValues> values_;
 };
+
+// Whether `text` is UTF-8, ASCII checked eight bytes at a time: data runs
+// to hundreds of megabytes, nearly all of it ASCII.
+bool isAsciiOrUtf8(const std::string& text) {
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at == text.size() || isValidUtf8(text);
+}
 
 // Column names: each given, each once.
 bool checkNames(const std::vector<std::string>& names, int line,
@@ -123,10 +190,12 @@ class CsvRecords {
   int emptyLines() const { return emptyLines_; }
 
   // The next record into `fields`, and the line it starts on. False at the
-  // end of the text, or with `error` set.
-  bool next(std::vector<std::string>& fields, int& start,
+  // end of the text, or with `error` set. The fields view the text, or for
+  // a field with doubled quotes, the reader itself until the next record.
+  bool next(std::vector<std::string_view>& fields, int& start,
             DataReadError& error) {
     fields.clear();
+    unquoted_.clear();
     // Lines with nothing on them hold no record.
     while (at_ < text_.size() && lineEndLength() > 0) {
       at_ += lineEndLength();
@@ -136,7 +205,7 @@ class CsvRecords {
     if (at_ >= text_.size()) return false;
     start = line_;
     while (true) {
-      std::string& field = fields.emplace_back();
+      std::string_view& field = fields.emplace_back();
       if (text_[at_] == '"') {
         if (!quoted(field, error)) return false;
       } else {
@@ -151,7 +220,7 @@ class CsvRecords {
           }
           ++at_;
         }
-        field.assign(text_.substr(from, at_ - from));
+        field = text_.substr(from, at_ - from);
       }
       if (at_ >= text_.size()) return true;
       if (text_[at_] == separator_) {
@@ -178,9 +247,12 @@ class CsvRecords {
     return 0;
   }
 
-  bool quoted(std::string& field, DataReadError& error) {
+  bool quoted(std::string_view& field, DataReadError& error) {
     const int opened = line_;
     ++at_;
+    const std::size_t begin = at_;
+    // Only a field with a doubled quote needs a copy of its own.
+    std::string* copy = nullptr;
     while (true) {
       const std::size_t quote = text_.find('"', at_);
       if (quote == std::string_view::npos) {
@@ -188,13 +260,18 @@ class CsvRecords {
         return false;
       }
       for (std::size_t k = at_; k < quote; ++k) line_ += text_[k] == '\n';
-      field.append(text_.substr(at_, quote - at_));
+      if (copy != nullptr) copy->append(text_.substr(at_, quote - at_));
       at_ = quote + 1;
       if (at_ < text_.size() && text_[at_] == '"') {
-        field += '"';
+        if (copy == nullptr) {
+          copy = &unquoted_.emplace_back(text_.substr(begin, quote - begin));
+        }
+        *copy += '"';
         ++at_;
         continue;
       }
+      field = copy != nullptr ? std::string_view(*copy)
+                              : text_.substr(begin, quote - begin);
       if (at_ < text_.size() && text_[at_] != separator_ &&
           lineEndLength() == 0) {
         error = {line_, "text after the closing quote of a field"};
@@ -206,6 +283,9 @@ class CsvRecords {
 
   std::string_view text_;
   char separator_;
+  // The fields of this record that had doubled quotes, unquoted; a deque,
+  // so that the fields' views stay valid as it grows.
+  std::deque<std::string> unquoted_;
   std::size_t at_ = 0;
   int line_ = 1;
   int emptyLines_ = 0;
@@ -219,7 +299,7 @@ char chooseSeparator(std::string_view text) {
   bool bestAlike = false;
   for (const char separator : {',', ';', '\t'}) {
     CsvRecords records(text, separator);
-    std::vector<std::string> fields;
+    std::vector<std::string_view> fields;
     int start = 0;
     DataReadError error;
     if (!records.next(fields, start, error)) continue;
@@ -249,13 +329,15 @@ bool readCsv(std::string_view text, char separator, DataTable& table,
   table.reading.format = DataReading::Format::kCsv;
   table.reading.separator = separator;
   CsvRecords records(text, separator);
-  std::vector<std::string> fields;
+  std::vector<std::string_view> fields;
   int start = 0;
   if (!records.next(fields, start, error)) {
     if (error.message.empty()) error = {0, "no header row: the data is empty"};
     return false;
   }
-  for (std::string& name : fields) table.columns.push_back(trimmed(name));
+  for (const std::string_view name : fields) {
+    table.columns.push_back(trimmed(std::string(name)));
+  }
   if (!checkNames(table.columns, start, error)) return false;
   TableBuilder builder(table);
   while (records.next(fields, start, error)) {
@@ -390,7 +472,7 @@ bool readDataTables(const std::string& input, char separator,
   tables.clear();
   DataReading reading;
   std::string text = withoutByteOrderMark(input, reading.byteOrderMark);
-  if (!isValidUtf8(text)) {
+  if (!isAsciiOrUtf8(text)) {
     text = fromIso88592(text);
     reading.iso88592 = true;
   }

@@ -171,4 +171,86 @@ std::string generateLadderInput(int attributes, std::uint64_t seed,
   return text;
 }
 
+namespace {
+
+// A fixed scramble of `value` below `range`: what a column that depends on
+// another makes of it.
+std::uint64_t scrambled(std::uint64_t value, std::uint64_t salt,
+                        std::uint64_t range) {
+  std::uint64_t x = value * 0x9E3779B97F4A7C15ull + salt;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 29;
+  return x % range;
+}
+
+}  // namespace
+
+std::string generateDataCsv(std::size_t rows, std::uint64_t seed) {
+  std::string text =
+      "order,customer,name,city,country,product,title,category,department,"
+      "price,day,month,weekday,store,storeCity,quantity,channel,status,"
+      "discount,note\n";
+  std::uint64_t state = seed * 2 + 1;
+  const auto draw = [&state](std::uint64_t range) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % range;
+  };
+  std::string line;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::uint64_t customer = draw(50000);
+    const std::uint64_t city = scrambled(customer, 1, 500);
+    const std::uint64_t product = draw(10000);
+    const std::uint64_t category = scrambled(product, 3, 50);
+    const std::uint64_t day = draw(365);
+    const std::uint64_t store = draw(200);
+    const std::uint64_t values[] = {
+        r,
+        customer,
+        scrambled(customer, 2, 1u << 30),
+        city,
+        scrambled(city, 4, 30),
+        product,
+        scrambled(product, 5, 1u << 30),
+        category,
+        scrambled(category, 6, 8),
+        scrambled(product, 7, 1000),
+        day,
+        day / 31,
+        day % 7,
+        store,
+        scrambled(store, 8, 500),
+        1 + draw(20),
+        draw(4),
+        draw(5),
+        draw(3) * 5,
+        draw(2),
+    };
+    line.clear();
+    for (const std::uint64_t value : values) {
+      if (!line.empty()) line += ',';
+      line += std::to_string(value);
+    }
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+std::string dataSchema() {
+  return "Orders(order, customer, name, city, country, product, title, "
+         "category, department, price, day, month, weekday, store, "
+         "storeCity, quantity, channel, status, discount, note)\n"
+         "order -> customer, product, day, store, quantity, channel, "
+         "status, discount, note\n"
+         "customer -> name, city\n"
+         "name -> customer\n"
+         "city -> country\n"
+         "product -> title, category, price\n"
+         "category -> department\n"
+         "day -> month, weekday\n"
+         "store -> storeCity\n"
+         "city -> store\n";
+}
+
 }  // namespace fdtools

@@ -3,6 +3,7 @@
 #ifndef TESTS_SUPPORT_INPUTGENERATOR_H_
 #define TESTS_SUPPORT_INPUTGENERATOR_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,18 @@ std::string generateCheckerInput(const InputShape& shape);
 // drawn from `seed`. At least two attributes.
 std::string generateLadderInput(int attributes, std::uint64_t seed,
                                 int dependencies = -1);
+
+// A table of orders as CSV with a header row, `rows` rows of 20 columns,
+// drawn from `seed`: an order number, then customers, products, days and
+// stores with what depends on each (a customer's name and city, a city's
+// country, a product's name, category and price, a day's month and
+// weekday, a store's city), and a few columns of their own. The
+// dependencies of `dataSchema()` hold in it, but one.
+std::string generateDataCsv(std::size_t rows, std::uint64_t seed);
+
+// The schema of those orders in the exercise notation, with the
+// dependencies that hold and one that does not (city -> store).
+std::string dataSchema();
 
 }  // namespace fdtools
 

@@ -1,6 +1,8 @@
 // Writes a generated checker input to standard output.
 // usage: gen_input ATTRIBUTES DEPENDENCIES TABLES [SEED [CHAIN_TABLES]]
 //        gen_input --ladder ATTRIBUTES [SEED [DEPENDENCIES]]
+//        gen_input --data ROWS [SEED]     (CSV of orders)
+//        gen_input --data-schema          (their schema)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,17 @@
 #include "tests/support/InputGenerator.h"
 
 int main(int argc, char* argv[]) {
+  if (argc == 2 && std::string(argv[1]) == "--data-schema") {
+    std::cout << fdtools::dataSchema();
+    return 0;
+  }
+  if (argc >= 3 && argc <= 4 && std::string(argv[1]) == "--data") {
+    const std::uint64_t seed =
+        argc == 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
+    std::cout << fdtools::generateDataCsv(std::strtoull(argv[2], nullptr, 10),
+                                          seed);
+    return 0;
+  }
   if (argc >= 3 && argc <= 5 && std::string(argv[1]) == "--ladder") {
     const std::uint64_t seed =
         argc >= 4 ? std::strtoull(argv[3], nullptr, 10) : 1;
@@ -22,7 +35,9 @@ int main(int argc, char* argv[]) {
                  "usage: gen_input ATTRIBUTES DEPENDENCIES TABLES "
                  "[SEED [CHAIN_TABLES]]\n"
                  "       gen_input --ladder ATTRIBUTES [SEED "
-                 "[DEPENDENCIES]]\n");
+                 "[DEPENDENCIES]]\n"
+                 "       gen_input --data ROWS [SEED]\n"
+                 "       gen_input --data-schema\n");
     return 2;
   }
   fdtools::InputShape shape;
