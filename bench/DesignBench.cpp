@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "design/Audit.h"
+#include "design/DataCheck.h"
 #include "design/Multivalued.h"
 #include "design/Schema.h"
 #include "design/Synthesis.h"
+#include "notation/DataTable.h"
 #include "notation/InputFormat.h"
 #include "tests/support/InputGenerator.h"
 
@@ -136,6 +138,60 @@ BENCHMARK(BM_DependencyBasis)
     ->Args({200, 400})
     ->Args({2000, 4000})
     ->Unit(benchmark::kMillisecond);
+
+// A table of orders (gen_input --data), read from CSV, then every column
+// of it checked as a dependency order -> column, and its keys searched
+// within their budget. Argument: rows.
+void BM_ReadData(benchmark::State& state) {
+  const std::string csv =
+      generateDataCsv(static_cast<std::size_t>(state.range(0)), 1);
+  for (auto _ : state) {
+    std::vector<notation::DataTable> tables;
+    notation::DataReadError error;
+    if (!notation::readDataTables(csv, 0, tables, error)) std::abort();
+    benchmark::DoNotOptimize(tables);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(csv.size()));
+}
+BENCHMARK(BM_ReadData)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CheckDataDependencies(benchmark::State& state) {
+  std::vector<notation::DataTable> tables;
+  notation::DataReadError error;
+  if (!notation::readDataTables(
+          generateDataCsv(static_cast<std::size_t>(state.range(0)), 1), 0,
+          tables, error)) {
+    std::abort();
+  }
+  const design::DataColumns& data = tables.front().data;
+  for (auto _ : state) {
+    for (int c = 1; c < data.columnCount(); ++c) {
+      benchmark::DoNotOptimize(design::checkFunctional(data, {0}, {c}));
+      benchmark::DoNotOptimize(design::checkFunctional(data, {c}, {0}));
+    }
+  }
+}
+BENCHMARK(BM_CheckDataDependencies)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DataKeys(benchmark::State& state) {
+  std::vector<notation::DataTable> tables;
+  notation::DataReadError error;
+  if (!notation::readDataTables(
+          generateDataCsv(static_cast<std::size_t>(state.range(0)), 1), 0,
+          tables, error)) {
+    std::abort();
+  }
+  for (auto _ : state) {
+    design::WorkBudget budget{design::kDataKeysWorkBudget};
+    benchmark::DoNotOptimize(
+        design::dataKeys(tables.front().data, design::kDefaultMaxKeys, budget));
+  }
+}
+BENCHMARK(BM_DataKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fdtools
