@@ -14,6 +14,8 @@ goes back to the same bytes the same way.
 
 from __future__ import annotations
 
+import csv
+import io
 import json
 import os
 from typing import Any, Iterable, List, Optional, Sequence, Tuple, Union
@@ -101,7 +103,7 @@ def _convert(value: Any, key: Optional[str] = None, top: bool = False) -> Any:
         if key in _LISTS_OF_NAME_SETS and all(isinstance(v, list) for v in value):
             return [frozenset(_name(n) for n in v) for v in value]
         # A witness's rows of values, each a tuple in its columns' order.
-        if key == "joinedRow":
+        if key in ("joinedRow", "missingRow"):
             return tuple(_name(v) for v in value)
         if key == "rows" and all(isinstance(v, list) for v in value):
             return [tuple(_name(x) for x in v) for v in value]
@@ -255,7 +257,7 @@ class Schema:
             return Result(text)
         return text
 
-    def _run(self, command: str, second: Optional["Schema"],
+    def _run(self, command: str, second: Union["Schema", bytes, None],
              options: List[Tuple[str, Union[str, bytes, bool, int, None]]]) -> str:
         # Both inputs are read in this schema's notation, unless the
         # question says otherwise.
@@ -263,8 +265,10 @@ class Schema:
         pairs = [(name, value) for name, value in (
             ("notation", self._notation), ("names", self._names or None),
             ("format", "json")) if name not in given] + options
+        if isinstance(second, Schema):
+            second = second._input
         return _engine.run(
-            command, self._input, None if second is None else second._input,
+            command, self._input, second,
             [(name, _option_value(value)) for name, value in pairs
              if value is not None])
 
@@ -306,6 +310,31 @@ class Schema:
         """``{"armstrong": {"columns", "rows", "lowerBound", "text"}}``: rows
         (tuples) in which exactly the FDs that the schema's FDs imply hold."""
         return self.ask("armstrong")
+
+    def check_data(self, data: Union[str, os.PathLike, bytes,
+                                     Sequence[Sequence[Any]]],
+                   null_distinct: bool = False,
+                   separator: Optional[str] = None,
+                   max_keys: int = DEFAULT_MAX_KEYS) -> Result:
+        """``{"checkData": {"ok", "rows", "columns", "dependencies", "keys",
+        ...}}``: whether the rows of ``data`` keep each dependency, with the
+        first rows that break one (``["witness"]``, rows as tuples) and the
+        data's candidate keys. ``data`` is a path to CSV with a header row
+        or to a table of tablejoin's format, the bytes of one, or rows
+        whose first is the header. ``separator``: "comma", "semicolon" or
+        "tab" (default: decided from the data)."""
+        if isinstance(data, (str, os.PathLike)):
+            with open(data, "rb") as file:
+                data = file.read()
+        elif not isinstance(data, bytes):
+            out = io.StringIO()
+            csv.writer(out, lineterminator="\n").writerows(
+                ["" if cell is None else str(cell) for cell in row]
+                for row in data)
+            data = out.getvalue().encode("utf-8")
+        return Result(self._run("check-data", data, [
+            ("null-distinct", null_distinct), ("separator", separator),
+            ("max-keys", max_keys)]))
 
     def lossless(self, steps: bool = False, witness: bool = False) -> Result:
         """Whether the join of the tables is lossless, with the chase."""

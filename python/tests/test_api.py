@@ -258,3 +258,27 @@ def test_armstrong_relation():
     # A -> C holds in the rows; C -> B does not.
     assert all(r[2] == s[2] for r in rows for s in rows if r[0] == s[0])
     assert any(r[1] != s[1] for r in rows for s in rows if r[2] == s[2])
+
+
+def test_check_data_from_rows_bytes_and_a_path(tmp_path):
+    schema = fdtools.read("R(Emp, Dept, Mgr)\nEmp -> Dept\nDept -> Mgr\n")
+    rows = [("Emp", "Dept", "Mgr"), ("Ann", "Sales", "Bob"),
+            ("Cid", "Sales", "Dan, Jr"), ("Eve", "IT", None)]
+    path = tmp_path / "emp.csv"
+    path.write_bytes(b'Emp;Dept;Mgr\nAnn;Sales;Bob\nCid;Sales;"Dan, Jr"\nEve;IT;\n')
+    for data in (rows, path, str(path), path.read_bytes()):
+        checked = schema.check_data(data)["checkData"]
+        assert not checked["ok"] and checked["rows"] == 3
+        holds = [d["holds"] for d in checked["dependencies"]]
+        assert holds == [True, False]
+        broken = checked["dependencies"][1]
+        assert broken["rows"] == [1, 2]
+        assert broken["witness"]["rows"] == [("Sales", "Bob"), ("Sales", "Dan, Jr")]
+        assert checked["keys"] == [frozenset({"Emp"}), frozenset({"Mgr"})]
+    # The empty cell equals no other: Mgr stays a key, and Emp -> Mgr
+    # cannot break on it.
+    distinct = schema.check_data(rows, null_distinct=True)["checkData"]
+    assert distinct["emptyCells"] == "distinct"
+    with pytest.raises(fdtools.InputError) as error:
+        schema.check_data([("Emp", "Dept"), ("Ann", "Sales")])
+    assert "no column Mgr" in str(error.value) and error.value.input == 1
