@@ -156,15 +156,21 @@ void BM_ReadData(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadData)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_CheckDataDependencies(benchmark::State& state) {
+// The table of orders of `rows` rows, read.
+notation::DataTable orders(std::int64_t rows) {
   std::vector<notation::DataTable> tables;
   notation::DataReadError error;
   if (!notation::readDataTables(
-          generateDataCsv(static_cast<std::size_t>(state.range(0)), 1), 0,
-          tables, error)) {
+          generateDataCsv(static_cast<std::size_t>(rows), 1), 0, tables,
+          error)) {
     std::abort();
   }
-  const design::DataColumns& data = tables.front().data;
+  return std::move(tables.front());
+}
+
+void BM_CheckDataDependencies(benchmark::State& state) {
+  const notation::DataTable table = orders(state.range(0));
+  const design::DataColumns& data = table.data;
   for (auto _ : state) {
     for (int c = 1; c < data.columnCount(); ++c) {
       benchmark::DoNotOptimize(design::checkFunctional(data, {0}, {c}));
@@ -178,17 +184,11 @@ BENCHMARK(BM_CheckDataDependencies)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DataKeys(benchmark::State& state) {
-  std::vector<notation::DataTable> tables;
-  notation::DataReadError error;
-  if (!notation::readDataTables(
-          generateDataCsv(static_cast<std::size_t>(state.range(0)), 1), 0,
-          tables, error)) {
-    std::abort();
-  }
+  const notation::DataTable table = orders(state.range(0));
   for (auto _ : state) {
     design::WorkBudget budget{design::kDataKeysWorkBudget};
     benchmark::DoNotOptimize(
-        design::dataKeys(tables.front().data, design::kDefaultMaxKeys, budget));
+        design::dataKeys(table.data, design::kDefaultMaxKeys, budget));
   }
 }
 BENCHMARK(BM_DataKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -64,8 +64,8 @@ bool readInput(const std::string& name, std::istream& in, std::string& text,
 }
 
 // What DATA may hold: tables of millions of rows, and a bound for an
-// endless device.
-constexpr std::size_t kMaxDataBytes = std::size_t{1} << 31;
+// endless device that keeps the run within a gigabyte.
+constexpr std::size_t kMaxDataBytes = std::size_t{1} << 29;
 
 // Reads `name` ("-": `in`) byte for byte: a table of data is no text of
 // the checker's rules, and a CR LF in a quoted field is part of it.
@@ -92,7 +92,7 @@ bool readData(const std::string& name, std::istream& in, std::string& text,
          stream->gcount() > 0) {
     text.append(buffer.data(), static_cast<std::size_t>(stream->gcount()));
     if (text.size() > kMaxDataBytes) {
-      error = "larger than " + std::to_string(kMaxDataBytes >> 30) + " GiB";
+      error = "larger than " + std::to_string(kMaxDataBytes >> 20) + " MiB";
       return false;
     }
   }

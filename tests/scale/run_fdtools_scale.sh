@@ -58,6 +58,9 @@ awk -v n=22 'BEGIN { a = ""; b = ""; c = ""; for (i = 0; i < n; i++) { a = a (i 
                      print a b ",D"; print ""; for (i = 0; i < n; i++) printf "A%d->C%d\nB%d->C%d\n", i, i, i, i; print c "->D" }' >exponential.txt
 # Tables of about 40 attributes, all on left sides.
 "$gen" 400 1000 10 >wide_tables.txt
+# A million orders of 20 columns, and their schema.
+"$gen" --data 1000000 >orders.csv
+"$gen" --data-schema >orders.txt
 
 failed=0
 printf '%-44s %6s %8s %8s %s\n' run status seconds peak_kb said
@@ -131,6 +134,8 @@ run /dev/zero 'larger than' report
 # attributes the run budget itself takes about 4 s.
 run chain.txt 'passes: shown for the first' preserve
 run subsets.txt '' preserve
+run -t 10 -m 600 orders.csv 'stopped by the work budget' check-data orders.txt
+run -m 700 /dev/zero 'larger than' check-data g1.txt
 run -t 10 g20.txt '' --json report
 run -t 10 g20.txt '' report
 exit "$failed"
