@@ -86,15 +86,19 @@ bool readData(const std::string& name, std::istream& in, std::string& text,
       return false;
     }
     stream = &file;
+    // A file's own size, reserved at once, spares the copies of growing.
+    const auto size = std::filesystem::file_size(name, ignored);
+    if (!ignored && size <= kMaxDataBytes) text.reserve(size);
   }
   std::vector<char> buffer(std::size_t{1} << 16);
   while (stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
          stream->gcount() > 0) {
-    text.append(buffer.data(), static_cast<std::size_t>(stream->gcount()));
-    if (text.size() > kMaxDataBytes) {
+    const auto read = static_cast<std::size_t>(stream->gcount());
+    if (text.size() + read > kMaxDataBytes) {
       error = "larger than " + std::to_string(kMaxDataBytes >> 20) + " MiB";
       return false;
     }
+    text.append(buffer.data(), read);
   }
   if (stream->bad()) {
     error = errno != 0 ? std::strerror(errno) : "read error";

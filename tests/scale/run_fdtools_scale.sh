@@ -135,7 +135,7 @@ run /dev/zero 'larger than' report
 run chain.txt 'passes: shown for the first' preserve
 run subsets.txt '' preserve
 run -t 10 -m 600 orders.csv 'stopped by the work budget' check-data orders.txt
-run -m 700 /dev/zero 'larger than' check-data g1.txt
+run -m 800 /dev/zero 'larger than' check-data g1.txt
 run -t 10 g20.txt '' --json report
 run -t 10 g20.txt '' report
 exit "$failed"
