@@ -17,6 +17,10 @@ constexpr std::size_t kSamplePairsPerColumn = 4096;
 // a few more save verifications.
 constexpr std::size_t kPairsPerVerification = 256;
 
+// What finding one key by dropping columns may visit, in row cells, when
+// the search stopped before it found any: columns squared times rows.
+constexpr std::uint64_t kGreedyKeyCells = std::uint64_t{1} << 28;
+
 // A key search's work is counted in row cells visited, 16 to a unit.
 constexpr std::uint64_t kCellsPerUnit = 16;
 
@@ -403,6 +407,21 @@ DataKeys dataKeys(const DataColumns& data, int maxKeys, WorkBudget& budget) {
                          static_cast<std::size_t>(maxKeys)};
       break;
     }
+  }
+  // Stopped before any key: one key all the same, from every column by
+  // dropping each that can go (a set that drops any of its columns and
+  // stays a key would have been dropped then), while that stays cheap.
+  if (result.stop && found == 0 &&
+      static_cast<std::uint64_t>(m) * static_cast<std::uint64_t>(m) * n <=
+          kGreedyKeyCells) {
+    std::vector<int> key = every;
+    for (std::size_t k = key.size(); k-- > 0;) {
+      std::vector<int> fewer = key;
+      fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(k));
+      if (search.agreeingPairs(fewer, 1).empty()) key = std::move(fewer);
+    }
+    result.keys.push_back(AttributeSet::of(m, key));
+    return result;
   }
   // Keys are verified smallest first: those past the limit are the last
   // in list order, or tie in size with the last kept.

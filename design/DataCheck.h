@@ -90,7 +90,8 @@ struct DataKeys {
 // candidates, each verified on every row, and a failed verification adds
 // the pairs it met (a sample of pairs first, then only what verification
 // finds). Stops after `maxKeys` keys or when `budget` (in row cells
-// visited) runs out.
+// visited) runs out; stopped before any key, it still gives one, found by
+// dropping columns from all of them, where that is cheap.
 DataKeys dataKeys(const DataColumns& data, int maxKeys, WorkBudget& budget);
 
 }  // namespace fdtools::design

@@ -29,7 +29,7 @@ struct Stop {
     kSteps,
     // Listing the closed sets for an Armstrong relation: `count` listed.
     kArmstrong,
-    // The candidate keys of a table of data: `count` found.
+    // The candidate keys of a table of data: `count` verified.
     kDataKeys,
   };
   enum class Limit {

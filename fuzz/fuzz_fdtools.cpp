@@ -5,7 +5,7 @@
 // that parses, with its version) and nothing on standard error, or nothing
 // on standard output and one message starting "fdtools: ". A command that
 // compares two files gets the bytes as the first and a fixed file as the
-// second.
+// second; check-data also gets them as its data.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -26,6 +26,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     writeFile(path, "A,B\n\nA->B\nB->C\n");
     return path;
   }();
+  static const std::string schema = [] {
+    const std::string path = scratchFolder() + "/schema.txt";
+    writeFile(path, "R(A, B, C)\nA -> B\nA ->> C\n");
+    return path;
+  }();
+  // Runs fdtools with `argv`, the bytes on standard input, and checks
+  // what every run must give.
+  const auto runOnce = [&input](std::vector<const char*>& argv, bool isCheck,
+                                bool json) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::runProgram(static_cast<int>(argv.size()),
+                                       argv.data(), in, out, err);
+    require(status == 0 || status == 2 || (status == 1 && isCheck),
+            "exit status other than 0 or 2, or 1 from a check");
+    if (status == 2) {
+      require(out.str().empty(), "output after an error");
+      require(err.str().rfind("fdtools: ", 0) == 0 &&
+                  err.str().find('\n') == err.str().size() - 1,
+              "error is not one line starting \"fdtools: \"");
+      return;
+    }
+    // Only warnings may accompany an answer: lines "fdtools: warning: ".
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);) {
+      require(line.rfind("fdtools: warning: ", 0) == 0,
+              "standard error after a successful run, not a warning");
+    }
+    if (json) {
+      const auto parsed = nlohmann::json::parse(out.str(), nullptr, false);
+      require(!parsed.is_discarded(), "the JSON does not parse");
+      require(parsed.value("version", 0) == 1, "no version 1 in the JSON");
+    }
+  };
   for (const report::CommandInfo& info : report::commands()) {
     // Every input through the exercise reader too, not only those that
     // look like exercises: twice more for a few commands.
@@ -54,32 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       argv.push_back("-");
       if (info.command == report::Command::kClosure) argv.push_back("A,B");
       if (info.secondFile != nullptr) argv.push_back(second.c_str());
-      std::istringstream in(input);
-      std::ostringstream out;
-      std::ostringstream err;
-      const int status = cli::runProgram(static_cast<int>(argv.size()),
-                                         argv.data(), in, out, err);
-      require(status == 0 || status == 2 || (status == 1 && info.isCheck),
-              "exit status other than 0 or 2, or 1 from a check");
-      if (status == 2) {
-        require(out.str().empty(), "output after an error");
-        require(err.str().rfind("fdtools: ", 0) == 0 &&
-                    err.str().find('\n') == err.str().size() - 1,
-                "error is not one line starting \"fdtools: \"");
-        continue;
-      }
-      // Only warnings may accompany an answer: lines "fdtools: warning: ".
-      std::istringstream lines(err.str());
-      for (std::string line; std::getline(lines, line);) {
-        require(line.rfind("fdtools: warning: ", 0) == 0,
-                "standard error after a successful run, not a warning");
-      }
-      if (json) {
-        const auto parsed = nlohmann::json::parse(out.str(), nullptr, false);
-        require(!parsed.is_discarded(), "the JSON does not parse");
-        require(parsed.value("version", 0) == 1, "no version 1 in the JSON");
-      }
+      runOnce(argv, info.isCheck, json);
     }
+  }
+  // check-data reads the bytes as data too, against a fixed schema.
+  for (const bool json : {false, true}) {
+    std::vector<const char*> argv = {"fdtools", "check-data"};
+    if (json) argv.push_back("--json");
+    argv.push_back(schema.c_str());
+    argv.push_back("-");
+    runOnce(argv, true, json);
   }
   return 0;
 }

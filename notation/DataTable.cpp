@@ -169,6 +169,12 @@ bool checkNames(const std::vector<std::string>& names, int line,
       error = {line, "column " + std::to_string(c + 1) + " has no name"};
       return false;
     }
+    // No schema can name it, and it would break every line it is shown on.
+    if (names[c].find_first_of("\r\n") != std::string::npos) {
+      error = {line, "the name of column " + std::to_string(c + 1) +
+                         " holds a line break"};
+      return false;
+    }
     for (std::size_t d = 0; d < c; ++d) {
       if (names[d] == names[c]) {
         error = {line, "the column name " + names[c] + " is there twice"};

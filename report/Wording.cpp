@@ -490,9 +490,8 @@ std::string stopCauseText(const design::Stop& stop) {
         return "the search for keys of the data stopped at " +
                keyLimitText(stop);
       }
-      return "the search for keys of the data stopped by the work budget "
-             "after " +
-             count + " keys";
+      return "the search for keys of the data stopped by the work budget; "
+             "those listed are keys, and there may be more";
   }
   return "";
 }

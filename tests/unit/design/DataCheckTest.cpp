@@ -251,8 +251,15 @@ TEST(DataCheck, KeySearchStopsWithTheKeysItVerified) {
   ASSERT_TRUE(keys.stop.has_value());
   EXPECT_EQ(keys.stop->search, Stop::Search::kDataKeys);
   EXPECT_EQ(keys.stop->limit, Stop::Limit::kWorkBudget);
+  // At least one key, and each minimal: no column of it can go.
+  ASSERT_FALSE(keys.keys.empty());
   for (const AttributeSet& key : keys.keys) {
     EXPECT_EQ(labelRows(data, key.ids()).count, data.rowCount);
+    for (const int c : key.ids()) {
+      AttributeSet fewer = key;
+      fewer.erase(c);
+      EXPECT_LT(labelRows(data, fewer.ids()).count, data.rowCount);
+    }
   }
 }
 
