@@ -91,7 +91,8 @@ bool readData(const std::string& name, std::istream& in, std::string& text,
     if (!ignored && size <= kMaxDataBytes) text.reserve(size);
   }
   std::vector<char> buffer(std::size_t{1} << 16);
-  while (stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+  while (stream->read(buffer.data(),
+                      static_cast<std::streamsize>(buffer.size())) ||
          stream->gcount() > 0) {
     const auto read = static_cast<std::size_t>(stream->gcount());
     if (text.size() + read > kMaxDataBytes) {

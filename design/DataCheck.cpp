@@ -176,10 +176,9 @@ class KeySearch {
         }
         if (slot.tag != tag) continue;
         const Code other = slot.row;
-        const bool agree =
-            std::all_of(columns.begin(), columns.end(), [&](int c) {
-              return data_.codes[c][other] == data_.codes[c][r];
-            });
+        const bool agree = std::all_of(
+            columns.begin(), columns.end(),
+            [&](int c) { return data_.codes[c][other] == data_.codes[c][r]; });
         if (agree) {
           pairs.emplace_back(other, static_cast<Code>(r));
           break;

@@ -204,7 +204,8 @@ std::optional<Error> checkData(design::Audit& audit, const Request& request,
   answer.table = std::move(tables[*chosen]);
   answer.nullDistinct = request.nullDistinct;
   if (request.nullDistinct) {
-    answer.table.data = design::withEmptyCellsDistinct(std::move(answer.table.data));
+    answer.table.data =
+        design::withEmptyCellsDistinct(std::move(answer.table.data));
   }
   const std::vector<std::string>& columns = answer.table.columns;
   for (const std::string& name : schema.names()) {
@@ -234,11 +235,11 @@ std::optional<Error> checkData(design::Audit& audit, const Request& request,
         named.multivalued ? schema.multivalued()[checked.index]
                           : schema.dependencies()[checked.index];
     const std::string namedBy =
-        ", which " + spell.dependency(dependency, named.multivalued) +
-        " names";
+        ", which " + spell.dependency(dependency, named.multivalued) + " names";
     std::vector<int> left;
     std::vector<int> right;
-    if (auto error = columnsOf(answer, schema, dependency.left, namedBy, left)) {
+    if (auto error =
+            columnsOf(answer, schema, dependency.left, namedBy, left)) {
       return error;
     }
     if (auto error =
@@ -257,9 +258,9 @@ std::optional<Error> checkData(design::Audit& audit, const Request& request,
       checked.shownColumns.insert(checked.shownColumns.end(), right.begin(),
                                   right.end());
       std::sort(checked.shownColumns.begin(), checked.shownColumns.end());
-      checked.shownColumns.erase(std::unique(checked.shownColumns.begin(),
-                                             checked.shownColumns.end()),
-                                 checked.shownColumns.end());
+      checked.shownColumns.erase(
+          std::unique(checked.shownColumns.begin(), checked.shownColumns.end()),
+          checked.shownColumns.end());
     }
     answers.ok = answers.ok && checked.result.holds;
     answer.dependencies.push_back(std::move(checked));

@@ -568,7 +568,8 @@ class Writer {
       if (!checked.result.missingRow.empty()) {
         std::vector<std::string> values;
         for (std::size_t k = 0; k < columns.size(); ++k) {
-          values.push_back(table.value(columns[k], checked.result.missingRow[k]));
+          values.push_back(
+              table.value(columns[k], checked.result.missingRow[k]));
         }
         out << "  missing row: " << cells(values) << "\n";
       }

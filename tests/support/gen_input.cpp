@@ -5,8 +5,8 @@
 //        gen_input --data-schema          (their schema)
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <iostream>
+#include <string>
 
 #include "tests/support/InputGenerator.h"
 

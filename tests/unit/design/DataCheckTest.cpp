@@ -1,14 +1,13 @@
 // Dependencies and keys of a table of data against their definitions,
 // pair of rows by pair of rows and subset of columns by subset, on random
 // tables with repeated values and empty cells.
-#include "design/DataCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include "design/DataCheck.h"
 #include "tests/unit/design/PropertyTest.h"
 
 namespace fdtools::design {
@@ -36,7 +35,8 @@ RandomTable randomTable(std::mt19937& random) {
     table.data.emptyCode.push_back(random() % 2 == 0 ? std::optional<Code>(0)
                                                      : std::nullopt);
     for (int r = 0; r < n; ++r) {
-      const Code code = std::uniform_int_distribution<Code>(0, values - 1)(random);
+      const Code code =
+          std::uniform_int_distribution<Code>(0, values - 1)(random);
       table.data.codes[c].push_back(code);
       table.rows[r][c] = code;
     }
@@ -126,11 +126,11 @@ TEST_P(DataCheckProperties, DependenciesAndLabelsAsDefined) {
     std::vector<int> keep = left;
     keep.insert(keep.end(), right.begin(), right.end());
     std::vector<Row> present;
-    for (const Row& row : table.rows) present.push_back(onContext(row, context));
+    for (const Row& row : table.rows)
+      present.push_back(onContext(row, context));
     std::vector<std::size_t> firstBroken;
     Row missing;
-    for (std::size_t i = 0; i < table.rows.size() && firstBroken.empty();
-         ++i) {
+    for (std::size_t i = 0; i < table.rows.size() && firstBroken.empty(); ++i) {
       for (std::size_t j = 0; j < table.rows.size(); ++j) {
         if (!agree(table.rows[i], table.rows[j], left)) continue;
         const Row made = mixed(table.rows[i], table.rows[j], keep, context);
@@ -176,15 +176,15 @@ TEST_P(DataCheckProperties, KeysAreTheMinimalSetsOnWhichNoTwoRowsAgree) {
         }
       }
       const AttributeSet set = AttributeSet::of(m, columns);
-      const bool minimal =
-          std::none_of(expected.begin(), expected.end(),
-                       [&](const AttributeSet& key) { return key.isSubsetOf(set); });
+      const bool minimal = std::none_of(
+          expected.begin(), expected.end(),
+          [&](const AttributeSet& key) { return key.isSubsetOf(set); });
       if (unique && minimal) expected.push_back(set);
       if (mask + 1 == (1u << m) && !unique) duplicate = true;
     }
     std::sort(expected.begin(), expected.end(), AttributeSet::listOrder);
-    const int maxKeys = round % 4 == 0 ? 1 + static_cast<int>(random() % 3)
-                                       : kDefaultMaxKeys;
+    const int maxKeys =
+        round % 4 == 0 ? 1 + static_cast<int>(random() % 3) : kDefaultMaxKeys;
     WorkBudget budget{kDataKeysWorkBudget};
     const DataKeys keys = dataKeys(table.data, maxKeys, budget);
     EXPECT_EQ(keys.duplicate.has_value(), duplicate);

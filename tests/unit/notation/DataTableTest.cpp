@@ -1,11 +1,11 @@
 // Tables of data as CSV and as the join tool writes them: what is read,
 // how it is said, and every kind of bad input named by its line.
-#include "notation/DataTable.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "notation/DataTable.h"
 
 namespace fdtools::notation {
 namespace {
@@ -46,31 +46,76 @@ TEST(DataTable, ReadsWhatTheTextHolds) {
        0,
        {"a", "b"},
        {{"x,y", "say \"hi\""}, {"two\r\nlines", ""}}},
-      {"header names trimmed, values kept", " a , b\n 1,2 \n", 0, {"a", "b"},
+      {"header names trimmed, values kept",
+       " a , b\n 1,2 \n",
+       0,
+       {"a", "b"},
        {{" 1", "2 "}}},
-      {"a separator at the end opens an empty field", "a,b\n1,\n", 0,
-       {"a", "b"}, {{"1", ""}}},
-      {"semicolons, commas inside values", "name;price\npen;1,50\nink;2,00\n",
-       0, {"name", "price"}, {{"pen", "1,50"}, {"ink", "2,00"}},
-       DataReading::Format::kCsv, ';'},
-      {"tabs", "a\tb\n1\t2\n", 0, {"a", "b"}, {{"1", "2"}},
-       DataReading::Format::kCsv, '\t'},
-      {"the separator given wins", "a;b,c\n1;2,3\n", ',', {"a;b", "c"},
+      {"a separator at the end opens an empty field",
+       "a,b\n1,\n",
+       0,
+       {"a", "b"},
+       {{"1", ""}}},
+      {"semicolons, commas inside values",
+       "name;price\npen;1,50\nink;2,00\n",
+       0,
+       {"name", "price"},
+       {{"pen", "1,50"}, {"ink", "2,00"}},
+       DataReading::Format::kCsv,
+       ';'},
+      {"tabs",
+       "a\tb\n1\t2\n",
+       0,
+       {"a", "b"},
+       {{"1", "2"}},
+       DataReading::Format::kCsv,
+       '\t'},
+      {"the separator given wins",
+       "a;b,c\n1;2,3\n",
+       ',',
+       {"a;b", "c"},
        {{"1;2", "3"}}},
       {"one column", "a\n1\n2\n", 0, {"a"}, {{"1"}, {"2"}}},
-      {"empty lines skipped and counted", "\na,b\n\n1,2\r\n\r\n3,4\n\n", 0,
-       {"a", "b"}, {{"1", "2"}, {"3", "4"}}, DataReading::Format::kCsv, ',',
-       false, false, 4},
-      {"byte order mark dropped", "\xEF\xBB\xBFid,x\n1,2\n", 0, {"id", "x"},
-       {{"1", "2"}}, DataReading::Format::kCsv, ',', false, true},
-      {"not UTF-8: ISO 8859-2", "miasto\n\xA3\xF3" "d\xBC\n", 0, {"miasto"},
-       {{"\xC5\x81\xC3\xB3" "d\xC5\xBA"}}, DataReading::Format::kCsv, ',',
+      {"empty lines skipped and counted",
+       "\na,b\n\n1,2\r\n\r\n3,4\n\n",
+       0,
+       {"a", "b"},
+       {{"1", "2"}, {"3", "4"}},
+       DataReading::Format::kCsv,
+       ',',
+       false,
+       false,
+       4},
+      {"byte order mark dropped",
+       "\xEF\xBB\xBFid,x\n1,2\n",
+       0,
+       {"id", "x"},
+       {{"1", "2"}},
+       DataReading::Format::kCsv,
+       ',',
+       false,
+       true},
+      {"not UTF-8: ISO 8859-2",
+       "miasto\n\xA3\xF3"
+       "d\xBC\n",
+       0,
+       {"miasto"},
+       {{"\xC5\x81\xC3\xB3"
+         "d\xC5\xBA"}},
+       DataReading::Format::kCsv,
+       ',',
        true},
       {"a join file, cells trimmed, types dropped",
        "join(Emp)\n\nEmp(id int, name)\n1, 'Ann, Jr'\n 2 ,Bob\n\nDept(d)\nx\n",
-       0, {"id", "name"}, {{"1", "'Ann, Jr'"}, {"2", "Bob"}},
+       0,
+       {"id", "name"},
+       {{"1", "'Ann, Jr'"}, {"2", "Bob"}},
        DataReading::Format::kJoinTable},
-      {"one join table alone", "T(a, b)\n1, 2\n", 0, {"a", "b"}, {{"1", "2"}},
+      {"one join table alone",
+       "T(a, b)\n1, 2\n",
+       0,
+       {"a", "b"},
+       {{"1", "2"}},
        DataReading::Format::kJoinTable},
   };
   for (const ReadCase& c : cases) {
@@ -108,8 +153,8 @@ TEST(DataTable, KeepsEachValueOnceAndKnowsTheEmptyOne) {
 TEST(DataTable, JoinFileHoldsEveryTable) {
   std::vector<DataTable> tables;
   DataReadError error;
-  ASSERT_TRUE(readDataTables("join(A,B)\nA(x)\n1\n\nB(y, z)\n2, 3\n", 0,
-                             tables, error));
+  ASSERT_TRUE(readDataTables("join(A,B)\nA(x)\n1\n\nB(y, z)\n2, 3\n", 0, tables,
+                             error));
   ASSERT_EQ(tables.size(), 2u);
   EXPECT_EQ(tables[0].name, "A");
   EXPECT_EQ(tables[1].name, "B");
