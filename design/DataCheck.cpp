@@ -21,7 +21,11 @@ constexpr std::size_t kPairsPerVerification = 256;
 // the search stopped before it found any: columns squared times rows.
 constexpr std::uint64_t kGreedyKeyCells = std::uint64_t{1} << 28;
 
-// A key search's work is counted in row cells visited, 16 to a unit.
+// The most candidate keys a search keeps at once.
+constexpr std::size_t kMaxCandidates = std::size_t{1} << 15;
+
+// A key search's work is counted in row cells visited, 16 to a unit, and
+// in sets compared, one to a unit.
 constexpr std::uint64_t kCellsPerUnit = 16;
 
 std::vector<int> columnsOf(const AttributeSet& set) { return set.ids(); }
@@ -85,7 +89,9 @@ class KeySearch {
       for (const int c : columns) {
         AttributeSet candidate = base;
         candidate.insert(c);
-        spendCells(hitting);
+        // A unit per set compared: wide data with few rows makes
+        // candidates by the million, each compared with every one kept.
+        budget_.spend(hitting + 1);
         bool minimal = true;
         for (std::size_t k = 0; k < hitting && minimal; ++k) {
           minimal = !kept[k].columns.isSubsetOf(candidate);
@@ -96,6 +102,9 @@ class KeySearch {
       }
     }
     candidates_ = std::move(kept);
+    // Past this many candidates memory would grow faster than the budget
+    // notices: the search ends, with the keys verified so far.
+    if (candidates_.size() > kMaxCandidates) budget_.spend(budget_.left);
   }
 
   // A first sample: rows next to each other among those that agree on a

@@ -50,8 +50,9 @@ std::uint64_t hashOf(std::string_view text) {
     std::memcpy(&word, text.data() + at, 8);
     mix(word);
   }
+  // An empty view may have no data at all.
   std::uint64_t tail = 0;
-  std::memcpy(&tail, text.data() + at, text.size() - at);
+  if (at < text.size()) std::memcpy(&tail, text.data() + at, text.size() - at);
   mix(tail);
   return hash;
 }
