@@ -28,8 +28,6 @@ constexpr std::size_t kMaxCandidates = std::size_t{1} << 15;
 // in sets compared, one to a unit.
 constexpr std::uint64_t kCellsPerUnit = 16;
 
-std::vector<int> columnsOf(const AttributeSet& set) { return set.ids(); }
-
 // The minimal keys: the minimal transversals of the minimal difference
 // sets (the columns on which two rows differ), kept up to date as
 // difference sets are found (Berge's method, one set at a time).
@@ -81,7 +79,7 @@ class KeySearch {
     }
     const std::size_t hitting = kept.size();
     std::set<std::vector<int>> grown;
-    const std::vector<int> columns = columnsOf(difference);
+    const std::vector<int> columns = difference.ids();
     for (const AttributeSet& base : missing) {
       // Out of budget, the search ends here: the candidates verified are
       // among those kept, and still keys.
@@ -141,7 +139,7 @@ class KeySearch {
       }
     }
     if (next == nullptr) return std::nullopt;
-    const std::vector<int> columns = columnsOf(next->columns);
+    const std::vector<int> columns = next->columns.ids();
     // `next` may move as sets are added: find the pairs first.
     const std::vector<std::pair<Code, Code>> pairs =
         agreeingPairs(columns, kPairsPerVerification);

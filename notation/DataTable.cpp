@@ -148,19 +148,6 @@ class TableBuilder {
   std::vector<ColumnValues> values_;
 };
 
-// Whether `text` is UTF-8, ASCII checked eight bytes at a time: data runs
-// to hundreds of megabytes, nearly all of it ASCII.
-bool isAsciiOrUtf8(const std::string& text) {
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    if ((word & 0x8080808080808080ull) != 0) break;
-  }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-  return at == text.size() || isValidUtf8(text);
-}
-
 // Column names: each given, each once.
 bool checkNames(const std::vector<std::string>& names, int line,
                 DataReadError& error) {
@@ -480,7 +467,7 @@ bool readDataTables(const std::string& input, char separator,
   tables.clear();
   DataReading reading;
   std::string text = withoutByteOrderMark(input, reading.byteOrderMark);
-  if (!isAsciiOrUtf8(text)) {
+  if (!isValidUtf8(text)) {
     text = fromIso88592(text);
     reading.iso88592 = true;
   }

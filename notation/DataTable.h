@@ -36,6 +36,10 @@ struct DataTable {
   DataReading reading;
 
   const std::string& value(int column, design::Code code) const;
+  // The text of row `row`'s cell in `column`.
+  const std::string& cell(int column, std::size_t row) const {
+    return value(column, data.codes[column][row]);
+  }
 };
 
 struct DataReadError {

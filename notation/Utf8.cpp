@@ -1,6 +1,7 @@
 #include "notation/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace fdtools::notation {
 
@@ -36,7 +37,15 @@ std::size_t utf8SequenceLength(const std::string& bytes, std::size_t at) {
 }
 
 bool isValidUtf8(const std::string& bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
+  // ASCII, eight bytes at a time: a table of data runs to hundreds of
+  // megabytes, nearly all of it ASCII.
+  std::size_t start = 0;
+  for (; start + 8 <= bytes.size(); start += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + start, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  for (std::size_t i = start; i < bytes.size();) {
     const std::size_t length = utf8SequenceLength(bytes, i);
     if (length == 0) return false;
     i += length;

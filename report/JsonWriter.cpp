@@ -884,7 +884,7 @@ class Writer {
     for (const std::size_t r : checked.result.rows) {
       json.beginArray();
       for (const int c : columns) {
-        json.string(table.value(c, table.data.codes[c][r]));
+        json.string(table.cell(c, r));
       }
       json.endArray();
     }

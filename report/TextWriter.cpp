@@ -561,7 +561,7 @@ class Writer {
       for (const std::size_t r : checked.result.rows) {
         std::vector<std::string> values;
         for (const int c : columns) {
-          values.push_back(table.value(c, table.data.codes[c][r]));
+          values.push_back(table.cell(c, r));
         }
         out << "  row " << (r + 1) << ": " << cells(values) << "\n";
       }
