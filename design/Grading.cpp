@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "design/ClosureIndex.h"
+
 namespace fdtools::design {
 
 double KeysGrade::share(std::size_t keyCount) const {
@@ -10,7 +12,7 @@ double KeysGrade::share(std::size_t keyCount) const {
   return static_cast<double>(net) / static_cast<double>(keyCount);
 }
 
-KeysGrade gradeKeys(ClosureIndex& index, const AttributeSet& all,
+KeysGrade gradeKeys(const ClosureOf& closureOf, const AttributeSet& all,
                     const std::vector<AttributeSet>& keys,
                     const std::vector<AttributeSet>& claimed) {
   KeysGrade grade;
@@ -21,7 +23,7 @@ KeysGrade gradeKeys(ClosureIndex& index, const AttributeSet& all,
     const bool repeated =
         std::find(claimed.begin(), claimed.begin() + static_cast<long>(c),
                   claimed[c]) != claimed.begin() + static_cast<long>(c);
-    claim.closure = index.closure(claim.set);
+    claim.closure = closureOf(claim.set);
     if (repeated) {
       claim.verdict = ClaimedKey::Verdict::kRepeated;
     } else if (!all.isSubsetOf(claim.closure)) {
@@ -34,7 +36,7 @@ KeysGrade gradeKeys(ClosureIndex& index, const AttributeSet& all,
       for (const int id : claim.set.ids()) {
         AttributeSet fewer = key;
         fewer.erase(id);
-        if (all.isSubsetOf(index.closure(fewer))) key = std::move(fewer);
+        if (all.isSubsetOf(closureOf(fewer))) key = std::move(fewer);
       }
       if (key == claim.set) {
         claim.verdict = ClaimedKey::Verdict::kKey;
@@ -62,6 +64,52 @@ KeysGrade gradeKeys(ClosureIndex& index, const AttributeSet& all,
 ClosureGrade gradeClosure(const AttributeSet& closure,
                           const AttributeSet& claimed) {
   return {closure - claimed, claimed - closure};
+}
+
+std::vector<CoverFailure> gradeCover(int attributeCount,
+                                     const std::vector<Dependency>& given,
+                                     const std::vector<Dependency>& claimed,
+                                     bool canonical) {
+  if (!canonical) return checkCover(attributeCount, given, claimed);
+  std::vector<CoverFailure> failures;
+  for (const ImplicationWitness& w :
+       nonImplied(attributeCount, given, claimed)) {
+    failures.push_back({CoverProperty::kEquivalent, w.from, w.index, -1});
+  }
+  // Each right attribute on its own, so that one the rest implies shows.
+  std::vector<Dependency> pieces;
+  std::vector<std::pair<int, int>> pieceOf;  // (dependency, attribute)
+  for (std::size_t i = 0; i < claimed.size(); ++i) {
+    const AttributeSet& right = claimed[i].right;
+    for (int a = right.first(); a >= 0; a = right.next(a)) {
+      AttributeSet single(attributeCount);
+      single.insert(a);
+      pieces.push_back({claimed[i].left, single});
+      pieceOf.emplace_back(static_cast<int>(i), a);
+    }
+  }
+  ClosureIndex index(attributeCount, pieces);
+  for (std::size_t i = 0; i < claimed.size(); ++i) {
+    const AttributeSet& left = claimed[i].left;
+    for (int a = left.first(); a >= 0; a = left.next(a)) {
+      AttributeSet smaller = left;
+      smaller.erase(a);
+      if (index.implies(smaller, claimed[i].right)) {
+        failures.push_back({CoverProperty::kNoExtraneousAttribute,
+                            FileSide::kSecond, static_cast<int>(i), a});
+      }
+    }
+  }
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    if (!index.implies(pieces[p].left, pieces[p].right, static_cast<int>(p))) {
+      continue;
+    }
+    const auto [i, a] = pieceOf[p];
+    failures.push_back(
+        {CoverProperty::kNoRedundantDependency, FileSide::kSecond, i,
+         claimed[static_cast<std::size_t>(i)].right.size() > 1 ? a : -1});
+  }
+  return failures;
 }
 
 }  // namespace fdtools::design

@@ -5,10 +5,11 @@
 #ifndef DESIGN_GRADING_H_
 #define DESIGN_GRADING_H_
 
+#include <functional>
 #include <vector>
 
 #include "design/AttributeSet.h"
-#include "design/ClosureIndex.h"
+#include "design/Checks.h"
 
 namespace fdtools::design {
 
@@ -43,9 +44,12 @@ struct KeysGrade {
   double share(std::size_t keyCount) const;
 };
 
-// `claimed` against `keys`, every candidate key of the relation `all` under
-// `index`.
-KeysGrade gradeKeys(ClosureIndex& index, const AttributeSet& all,
+// X+ under the dependencies graded against.
+using ClosureOf = std::function<AttributeSet(const AttributeSet&)>;
+
+// `claimed` against `keys`, every candidate key of the relation `all` whose
+// closures `closureOf` gives.
+KeysGrade gradeKeys(const ClosureOf& closureOf, const AttributeSet& all,
                     const std::vector<AttributeSet>& keys,
                     const std::vector<AttributeSet>& claimed);
 
@@ -58,6 +62,17 @@ struct ClosureGrade {
 
 ClosureGrade gradeClosure(const AttributeSet& closure,
                           const AttributeSet& claimed);
+
+// Whether `claimed` is a minimal cover of `given`, by the properties that
+// checkCover names. A canonical cover (`canonical`) may merge right sides:
+// then no dependency fails single-right-side, and an attribute of a right
+// side that the rest of the cover implies fails no-redundant-dependency
+// with `attribute` set to it (-1 when the right side has only it). Failures
+// index `claimed`, equivalence failures their own side.
+std::vector<CoverFailure> gradeCover(int attributeCount,
+                                     const std::vector<Dependency>& given,
+                                     const std::vector<Dependency>& claimed,
+                                     bool canonical);
 
 }  // namespace fdtools::design
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "design/Grading.h"
@@ -41,7 +42,8 @@ TEST_P(GradingProperties, ClaimedKeysAsDefined) {
         for (const Mask claim : claims) claimed.push_back(toSet(n, claim));
         ClosureIndex index(n, toDependencies(n, schema.fds));
         const KeysGrade grade =
-            gradeKeys(index, toSet(n, universe), keySets, claimed);
+            gradeKeys([&](const AttributeSet& set) { return index.closure(set); },
+                      toSet(n, universe), keySets, claimed);
 
         ASSERT_EQ(grade.claimed.size(), claims.size());
         int found = 0;
@@ -90,6 +92,92 @@ TEST_P(GradingProperties, ClaimedKeysAsDefined) {
       });
   EXPECT_GT(notMinimal, 200);
   EXPECT_GT(notSuperkey, 200);
+}
+
+// A canonical cover may merge right sides; an attribute of a right side
+// that the rest of the cover implies is as redundant as a whole dependency.
+TEST_P(GradingProperties, CanonicalCoverAsDefined) {
+  int extraneous = 0;
+  int redundant = 0;
+  forEachRandomSchema(
+      67, kRounds, 6,
+      [&](const SmallSchema& schema, RandomSchemas& random, int) {
+        const int n = schema.attributes;
+        // The claim: some of the FDs, some merged by left side, one made up.
+        std::vector<oracle::MaskFd> claim;
+        for (const oracle::MaskFd& fd : schema.fds) {
+          if (random.between(0, 3) == 0) continue;
+          bool merged = false;
+          for (oracle::MaskFd& earlier : claim) {
+            if (earlier.left == fd.left && random.between(0, 1) == 0) {
+              earlier.right |= fd.right;
+              merged = true;
+              break;
+            }
+          }
+          if (!merged) claim.push_back(fd);
+        }
+        if (random.between(0, 2) == 0) {
+          claim.push_back({random.subset(n, 1, 2), random.subset(n, 1, 2)});
+        }
+        const std::vector<CoverFailure> failures =
+            gradeCover(n, toDependencies(n, schema.fds),
+                       toDependencies(n, claim), true);
+
+        const auto failed = [&](CoverProperty property, int index,
+                                int attribute) {
+          return std::count_if(
+              failures.begin(), failures.end(), [&](const CoverFailure& f) {
+                return f.property == property && f.index == index &&
+                       f.attribute == attribute &&
+                       (property != CoverProperty::kEquivalent ||
+                        f.from == FileSide::kSecond);
+              });
+        };
+        for (const CoverFailure& f : failures) {
+          EXPECT_NE(f.property, CoverProperty::kSingleRightSide);
+        }
+        // Pieces: each right attribute alone.
+        std::vector<oracle::MaskFd> pieces;
+        std::vector<std::pair<int, int>> pieceOf;
+        for (std::size_t i = 0; i < claim.size(); ++i) {
+          for (int a = 0; a < n; ++a) {
+            if ((claim[i].right >> a & 1u) == 0) continue;
+            pieces.push_back({claim[i].left, 1u << a});
+            pieceOf.emplace_back(static_cast<int>(i), a);
+          }
+        }
+        for (std::size_t i = 0; i < claim.size(); ++i) {
+          const int at = static_cast<int>(i);
+          EXPECT_EQ(failed(CoverProperty::kEquivalent, at, -1),
+                    inside(claim[i].right,
+                           closureOf(claim[i].left, schema.fds))
+                        ? 0
+                        : 1);
+          for (int a = 0; a < n; ++a) {
+            if ((claim[i].left >> a & 1u) == 0) continue;
+            const bool extra = inside(
+                claim[i].right, closureOf(claim[i].left & ~(1u << a), claim));
+            extraneous += extra;
+            EXPECT_EQ(failed(CoverProperty::kNoExtraneousAttribute, at, a),
+                      extra ? 1 : 0);
+          }
+        }
+        for (std::size_t p = 0; p < pieces.size(); ++p) {
+          std::vector<oracle::MaskFd> rest = pieces;
+          rest.erase(rest.begin() + static_cast<long>(p));
+          const bool extra =
+              inside(pieces[p].right, closureOf(pieces[p].left, rest));
+          redundant += extra;
+          const auto [i, a] = pieceOf[p];
+          const bool alone = std::popcount(claim[i].right) == 1;
+          EXPECT_EQ(failed(CoverProperty::kNoRedundantDependency, i,
+                           alone ? -1 : a),
+                    extra ? 1 : 0);
+        }
+      });
+  EXPECT_GT(extraneous, 50);
+  EXPECT_GT(redundant, 50);
 }
 
 TEST(Grading, ClosureMissingAndExtra) {
