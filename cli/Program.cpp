@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "frame/TextInputFile.h"
 #include "frame/TextOutputFile.h"
 #include "report/Command.h"
+#include "report/Grade.h"
+#include "report/GradeWriter.h"
 #include "report/Pipeline.h"
 #include "report/Request.h"
 #include "report/Wording.h"
@@ -42,6 +45,11 @@ struct Arguments {
   std::string file2;
   // synthesize -o.
   std::string output;
+  // grade: the answer files and folders, and where the gradebook and
+  // Gradescope's results go.
+  std::vector<std::string> answers;
+  std::string csv;
+  std::string gradescope;
 };
 
 int fail(std::ostream& err, const std::string& message) {
@@ -129,11 +137,13 @@ const char* firstWord(int argc, const char* const argv[]) {
   // The options that take the next argument as their value.
   const auto takesValue = [](const std::string& arg) {
     for (const report::OptionInfo& info : report::options()) {
-      if (info.takesValue() && arg == std::string("--") + info.name) {
+      if ((info.takesValue() || info.offeredAsFlags()) &&
+          arg == std::string("--") + info.name) {
         return true;
       }
     }
-    return arg == "-o" || arg == "--output";
+    return arg == "-o" || arg == "--output" || arg == "--csv" ||
+           arg == "--gradescope";
   };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -195,6 +205,14 @@ void addOption(CLI::App& app, const report::OptionInfo& info,
         if (other != flag) flag->excludes(other);
       }
     }
+    // The same choice by value: --form BCNF as --bcnf.
+    offered.push_back(
+        {app.add_option(std::string("--") + info.name, value,
+                        info.help != nullptr ? info.help : "")
+             ->type_name(std::string(info.typeName != nullptr ? info.typeName
+                                                      : "CHOICE") +
+                        ":" + info.choiceList()),
+         &info});
     return;
   }
   std::string typeName = info.typeName;
@@ -245,7 +263,12 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
     sub->group("Commands");
     sub->add_option("FILE", arguments.file, "Input file, - for standard input")
         ->required();
-    if (info.secondFile != nullptr) {
+    if (info.many) {
+      sub->add_option(info.secondFile, arguments.answers,
+                      "Answer sheets, or folders of them; - for standard "
+                      "input")
+          ->required();
+    } else if (info.secondFile != nullptr) {
       sub->add_option(info.secondFile, arguments.file2,
                       "Second input file, - for standard input")
           ->required();
@@ -254,6 +277,16 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
       if (!option.commands.empty()) {
         offer(*sub, option, info.command, values, offered);
       }
+    }
+    if (info.command == Command::kGrade) {
+      sub->add_option("--csv", arguments.csv,
+                      "Also write a gradebook to CSVFILE: a row per answer, "
+                      "a column per question")
+          ->type_name("CSVFILE");
+      sub->add_option("--gradescope", arguments.gradescope,
+                      "Also write Gradescope's results.json for the one "
+                      "answer into DIR")
+          ->type_name("DIR");
     }
     if (info.command == Command::kSynthesize) {
       sub->add_option("-o,--output", arguments.output,
@@ -335,6 +368,109 @@ bool writeFile(const std::string& name, const std::string& text,
   return false;
 }
 
+// The answer files that `names` stand for: a file as it is, a folder as
+// every file under it that is not hidden, in path order. False after a
+// message on `err`.
+bool answerFiles(const std::vector<std::string>& names, std::ostream& err,
+                 std::vector<std::string>& files) {
+  namespace fs = std::filesystem;
+  for (const std::string& name : names) {
+    std::error_code error;
+    if (name == "-" || !fs::is_directory(name, error)) {
+      files.push_back(name);
+      continue;
+    }
+    std::vector<std::string> found;
+    const auto hidden = [](const fs::path& path) {
+      return path.filename().string().starts_with(".");
+    };
+    fs::recursive_directory_iterator it(name, error);
+    for (; !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+      if (hidden(it->path())) {
+        if (it->is_directory(error)) it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_regular_file(error)) found.push_back(it->path().string());
+    }
+    if (error) {
+      fail(err, "cannot read the folder " + name + ": " + error.message());
+      return false;
+    }
+    if (found.empty()) {
+      fail(err, name + " holds no answer files");
+      return false;
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return true;
+}
+
+// grade: every answer graded, the grades on `out`, and the gradebook and
+// Gradescope's results where asked. 2 when an answer could not be read.
+int runGrade(const Arguments& arguments, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+  std::vector<std::string> files;
+  if (!answerFiles(arguments.answers, err, files)) return kTrouble;
+  if (std::count(files.begin(), files.end(), "-") +
+          (arguments.file == "-" ? 1 : 0) >
+      1) {
+    return fail(err,
+                "only one file can be standard input (see fdtools --help)");
+  }
+  if (!arguments.gradescope.empty() && files.size() != 1) {
+    return fail(err, "--gradescope writes the results of one answer; " +
+                         std::to_string(files.size()) + " were given");
+  }
+  std::string exercise;
+  if (!load(arguments.file, in, err, exercise)) return kTrouble;
+  std::vector<report::AnswerInput> answers;
+  for (const std::string& file : files) {
+    report::AnswerInput& answer = answers.emplace_back();
+    answer.name = file;
+    std::string text;
+    if (readInput(file, in, text, answer.readError)) answer.text = std::move(text);
+  }
+  const report::GradeOutcome outcome =
+      report::grade(exercise, answers, arguments.request);
+  if (outcome.error) {
+    return fail(err, report::errorText(*outcome.error, {arguments.file}));
+  }
+  const report::Grades& grades = outcome.grades;
+  for (const report::GradedAnswer& answer : grades.answers) {
+    if (answer.error && !answer.error->empty() &&
+        answer.error->starts_with("cannot read ")) {
+      err << "fdtools: " << *answer.error << "\n";
+    }
+  }
+  if (!arguments.csv.empty()) {
+    std::ostringstream csv;
+    report::writeGradebookCsv(csv, grades);
+    std::string reason;
+    if (!writeFile(arguments.csv, csv.str(), reason)) {
+      return fail(err, "cannot write " + arguments.csv + ": " + reason);
+    }
+  }
+  if (!arguments.gradescope.empty()) {
+    std::ostringstream results;
+    report::writeGradescopeResults(results, grades.answers.front());
+    const std::string path =
+        (std::filesystem::path(arguments.gradescope) / "results.json")
+            .string();
+    std::string reason;
+    if (!writeFile(path, results.str(), reason)) {
+      return fail(err, "cannot write " + path + ": " + reason);
+    }
+  }
+  if (arguments.request.format == report::Format::kJson) {
+    report::writeGradesJson(out, grades);
+  } else {
+    report::writeGradesText(out, grades);
+  }
+  return finish(out, err, grades.unreadable ? kTrouble : 0);
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const argv[], std::istream& in,
@@ -343,6 +479,9 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
   if (const int status = parseArguments(argc, argv, arguments, out, err);
       status >= 0) {
     return status;
+  }
+  if (arguments.request.command == Command::kGrade) {
+    return runGrade(arguments, in, out, err);
   }
   if (arguments.file == "-" && arguments.file2 == "-") {
     return fail(err,

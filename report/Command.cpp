@@ -43,6 +43,10 @@ const std::vector<CommandInfo>& commands() {
        "tablejoin's format) keep each dependency of FILE, with the first "
        "rows that break it, and the candidate keys of the data",
        "DATA", true},
+      {Command::kGrade, "grade",
+       "grade answer sheets (ANSWER: files, or folders of them) against the "
+       "exercise FILE, question by question, with points and feedback",
+       "ANSWER", false, true},
   };
   return all;
 }

@@ -23,6 +23,7 @@ enum class Command {
   kConvert,
   kArmstrong,
   kCheckData,
+  kGrade,
 };
 
 struct CommandInfo {
@@ -33,6 +34,8 @@ struct CommandInfo {
   const char* secondFile = nullptr;
   // Exits 1 when the answer is no, as cmp and diff do.
   bool isCheck = false;
+  // The second file argument is one or more: files or folders of them.
+  bool many = false;
 };
 
 // In the order `report` gives them, `report` and `closure` first.

@@ -85,6 +85,11 @@ void JsonStream::number(long long value) {
   buffer += std::to_string(value);
 }
 
+void JsonStream::numberText(const std::string& digits) {
+  beforeValue();
+  buffer += digits;
+}
+
 void JsonStream::boolean(bool value) {
   beforeValue();
   buffer += value ? "true" : "false";

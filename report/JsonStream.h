@@ -28,6 +28,8 @@ class JsonStream {
   // A name or any other byte string (see NameEncoding.h).
   void string(const std::string& bytes);
   void number(long long value);
+  // A number already written as JSON writes one ("1.5").
+  void numberText(const std::string& digits);
   void boolean(bool value);
   void null();
   // Writes each of `names` as a string, in an array.

@@ -406,6 +406,9 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         break;
       case Command::kReport:
         break;
+      case Command::kGrade:
+        // Answer sheets are graded by grade(), not answered as an input.
+        return Error{0, 0, "grade takes answer sheets: see grade()"};
     }
   }
   return std::nullopt;
@@ -699,10 +702,21 @@ bool hasSteps(Command command) {
     case Command::kConvert:
     case Command::kArmstrong:
     case Command::kCheckData:
+    case Command::kGrade:
       return false;
     default:
       return true;
   }
+}
+
+std::optional<Error> readSchemaText(const std::string& text, int which,
+                                    const Request& request,
+                                    notation::ParsedInput& input) {
+  return parse(text, which, request, input);
+}
+
+AnswerWitnesses witnessesOf(design::Audit& audit, const Answers& answers) {
+  return findWitnesses(audit, answers);
 }
 
 const design::Dependency& dependencyOf(const design::Schema& schema,

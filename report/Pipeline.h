@@ -250,6 +250,16 @@ bool hasSteps(Command command);
 Outcome run(const std::string& text, const std::optional<std::string>& second,
             const Request& request);
 
+// `text` read as the input `which` (0 or 1) is read for `request`: its
+// notation, its letters, without a byte order mark.
+std::optional<Error> readSchemaText(const std::string& text, int which,
+                                    const Request& request,
+                                    notation::ParsedInput& input);
+
+// The witnesses of every negative answer in `answers`, computed for the
+// schema of `audit`.
+AnswerWitnesses witnessesOf(design::Audit& audit, const Answers& answers);
+
 // The dependency of the first (`from` kFirst) or second input.
 const design::Dependency& dependencyOf(const design::Schema& schema,
                                        design::FileSide from, int index);

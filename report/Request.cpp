@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "report/Grade.h"
 #include "report/Pipeline.h"
 #include "report/Wording.h"
 
@@ -144,16 +145,32 @@ const std::vector<OptionInfo>& options() {
          "In the exercise notation, names are words (ABC is one)"}}},
       {"form",
        Kind::kChoice,
-       {Command::kSynthesize, Command::kCheckDecomposition},
+       {Command::kSynthesize, Command::kCheckDecomposition, Command::kGrade},
        {{"3NF", "3nf",
          "synthesize: the 3NF synthesis (the default); check-decomposition: "
-         "every table in 3NF too"},
+         "every table in 3NF too; grade: the form a decomposition must "
+         "reach (the default)"},
         {"BCNF", "bcnf",
          "synthesize: split into BCNF instead of the 3NF synthesis; "
-         "check-decomposition: every table in BCNF too"},
+         "check-decomposition and grade: every table in BCNF"},
         {"4NF", "4nf",
          "synthesize: split into 4NF on the FDs and MVDs (->>) instead; "
-         "check-decomposition: every table in 4NF (FDs and MVDs) too"}}},
+         "check-decomposition and grade: every table in 4NF (FDs and MVDs)"}},
+       "Also written --form 3NF, BCNF or 4NF",
+       "FORM"},
+      {"points",
+       Kind::kText,
+       {Command::kGrade},
+       {},
+       "Points per question or criterion, as keys=2,cover=4,lossless=1 (a "
+       "question's points are shared by its criteria; default 1 per "
+       "criterion)",
+       "POINTS"},
+      {"canonical",
+       Kind::kFlag,
+       {Command::kGrade},
+       {},
+       "Accept a canonical cover: right sides may hold several attributes"},
       {"to",
        Kind::kChoice,
        {Command::kConvert},
@@ -302,6 +319,13 @@ RequestOutcome makeRequest(const std::string& commandName,
                    : *form == "BCNF" ? design::NormalFormName::kBcnf
                                      : design::NormalFormName::k4nf;
   }
+  if (const std::string* points = given.find("points")) {
+    std::string problem;
+    if (!readPoints(*points, request.points, problem)) {
+      return refuse("--points: " + problem);
+    }
+  }
+  request.canonical = given.flag("canonical");
   if (request.command == Command::kClosure) {
     const std::string* attributes = given.find("attributes");
     if (attributes == nullptr) return refuse("ATTRIBUTES is required");

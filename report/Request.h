@@ -53,6 +53,10 @@ struct Request {
   // 0 to decide from the data.
   bool nullDistinct = false;
   char separator = 0;
+  // For grade: points by question or criterion name, in the order given;
+  // and whether a cover may merge right sides (a canonical cover).
+  std::vector<std::pair<std::string, double>> points;
+  bool canonical = false;
   // A worked solution's title, as given; empty: made from the exercise.
   std::string title;
   // Not an option: the input's file name without its folders, as a front
