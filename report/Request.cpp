@@ -142,7 +142,9 @@ const std::vector<OptionInfo>& options() {
          "In the exercise notation, one letter per attribute (ABC is A, B, "
          "C)"},
         {"words", "words",
-         "In the exercise notation, names are words (ABC is one)"}}},
+         "In the exercise notation, names are words (ABC is one)"}},
+       "Also written --names letters or --names words",
+       "NAMES"},
       {"form",
        Kind::kChoice,
        {Command::kSynthesize, Command::kCheckDecomposition, Command::kGrade},
