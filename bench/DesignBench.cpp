@@ -15,6 +15,7 @@
 #include "design/Synthesis.h"
 #include "notation/DataTable.h"
 #include "notation/InputFormat.h"
+#include "report/Grade.h"
 #include "tests/support/InputGenerator.h"
 
 namespace fdtools {
@@ -192,6 +193,43 @@ void BM_DataKeys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DataKeys)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A class's answers to one exercise of 8 attributes, every question on
+// each sheet, one in three wrong somewhere: grade reads and judges each.
+void BM_GradeAnswers(benchmark::State& state) {
+  const std::string exercise =
+      "R(A,B,C,D,E,F,G,H)\nR1(A,B,C,D)\nR2(C,E,F)\nR3(A,G,H)\n"
+      "AB -> C\nC -> D\nC -> EF\nA -> G\nG -> H\nE -> F\n";
+  const std::string sheets[] = {
+      "# student 1\nkeys: AB\nclosure AB: ABCDEFGH\ncover:\n AB -> C\n"
+      " C -> D\n C -> E\n A -> G\n G -> H\n E -> F\nform: 1NF\n"
+      "form R1: 2NF\ndecomposition:\n S1(A,B,C)\n S2(C,D,E)\n S3(E,F)\n"
+      " S4(A,G)\n S5(G,H)\n",
+      "# student 2\nkeys: AB, ABC\nclosure AB: ABCD\ncover:\n AB -> CD\n"
+      " C -> EF\n AC -> G\n G -> H\nform: 2NF\nform R1: BCNF\n"
+      "decomposition:\n S1(A,B,C)\n S2(C,D,E,F)\n S3(A,G,H)\n",
+      "# student 3\nkeys: {A,B}\nclosure {A,B}: {A,B,C,D,E,F,G,H}\n"
+      "cover: AB -> C; C -> D; C -> E; E -> F; A -> G; G -> H\nform: 1NF\n"
+      "form R1: 2NF\ndecomposition:\n S1(A,B,C,D)\n S2(E,F,G,H)\n",
+  };
+  std::vector<report::AnswerInput> answers;
+  const int count = static_cast<int>(state.range(0));
+  for (int a = 0; a < count; ++a) {
+    answers.push_back({"sheet" + std::to_string(a), sheets[a % 3], ""});
+  }
+  report::Request request;
+  request.command = report::Command::kGrade;
+  for (auto _ : state) {
+    const report::GradeOutcome outcome =
+        report::grade(exercise, answers, request);
+    if (outcome.error || outcome.grades.answers.size() != answers.size()) {
+      std::abort();
+    }
+    benchmark::DoNotOptimize(outcome.grades.answers.back().points);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_GradeAnswers)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fdtools

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "design/Audit.h"
+#include "frame/FileTree.h"
 #include "frame/TextInputFile.h"
 #include "frame/TextOutputFile.h"
 #include "report/Command.h"
@@ -373,36 +374,21 @@ bool writeFile(const std::string& name, const std::string& text,
 // message on `err`.
 bool answerFiles(const std::vector<std::string>& names, std::ostream& err,
                  std::vector<std::string>& files) {
-  namespace fs = std::filesystem;
   for (const std::string& name : names) {
-    std::error_code error;
-    if (name == "-" || !fs::is_directory(name, error)) {
+    if (!isFolder(name)) {
       files.push_back(name);
       continue;
     }
-    std::vector<std::string> found;
-    const auto hidden = [](const fs::path& path) {
-      return path.filename().string().starts_with(".");
-    };
-    fs::recursive_directory_iterator it(name, error);
-    for (; !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-      if (hidden(it->path())) {
-        if (it->is_directory(error)) it.disable_recursion_pending();
-        continue;
-      }
-      if (it->is_regular_file(error)) found.push_back(it->path().string());
-    }
-    if (error) {
-      fail(err, "cannot read the folder " + name + ": " + error.message());
+    const std::size_t before = files.size();
+    std::string error;
+    if (!filesUnder(name, files, error)) {
+      fail(err, "cannot read the folder " + name + ": " + error);
       return false;
     }
-    if (found.empty()) {
+    if (files.size() == before) {
       fail(err, name + " holds no answer files");
       return false;
     }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
   }
   return true;
 }

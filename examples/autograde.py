@@ -1,29 +1,20 @@
 #!/usr/bin/env python3
-"""Grades a folder of student answers to one design exercise.
+"""Grades a folder of student answers to one design exercise into a CSV.
 
-usage: autograde.py EXERCISE ANSWERS CSV [--form 3NF|BCNF]
+usage: autograde.py EXERCISE ANSWERS CSV [--form 3NF|BCNF|4NF] [--canonical]
+                    [--points keys=2,cover=4]
 
-EXERCISE is an input file whose dependency section is the exercise's set
-F. Each file in the folder ANSWERS is one student's answer, in the same
-format: its tables are the proposed decomposition, its dependency section
-the proposed minimal cover of F. Each property is worth one point:
-
-  equivalent, single-right-side, no-extraneous-attribute,
-  no-redundant-dependency   the cover (fdtools check-cover)
-  lossless, preserving, 3NF or BCNF   the tables under F
-                                      (fdtools check-decomposition)
-
-An answer of dependencies alone (no table) answers the cover only: its
-decomposition columns stay empty and count for nothing, rather than
-grading the relation itself as a decomposition nobody proposed; the
-column "of" says how many points could be had.
-
-The answers are read as the fdtools command reads them, in either notation.
-What the grading was warned of (how a line was likely misread, attributes
-in no table) goes in the column "warnings", so that a grade that rests on
-a misreading shows it. An answer that cannot be read gets no points and its
-error in the last column. The CSV has one row per answer, in file name
-order.
+A thin wrapper over fdtools.grade, which grades each answer sheet in the
+folder ANSWERS by the definitions (see "For teachers" in the README; the
+command `fdtools grade EXERCISE ANSWERS --csv CSV` writes a gradebook of one
+column per question). This one writes a column per criterion, for a
+spreadsheet that weighs them itself: equivalent, single-right-side,
+no-extraneous-attribute, no-redundant-dependency (the cover), lossless,
+preserving and the form (the decomposition), and one column for each other
+question (keys, closure AB, form R1). A sheet without labels is read as an
+input file: its dependencies are the cover and its tables, if any, the
+decomposition. Then "points" and "of", the sheet's warnings (how it was
+likely misread) and its error. One row per answer, in file name order.
 """
 
 import argparse
@@ -33,30 +24,14 @@ from pathlib import Path
 
 import fdtools
 
-COVER = ["equivalent", "single-right-side", "no-extraneous-attribute",
-         "no-redundant-dependency"]
 
-
-def grade(exercise, path, form):
-    """The points of each property, and the warnings of the grading."""
-    answer = fdtools.read_file(path)
-    cover = fdtools.check_cover(exercise, answer)
-    failed = {f["property"] for f in cover["checkCover"]["failures"]}
-    graded = list(COVER)
-    warnings = list(cover.warnings)
-    if answer.tables_given:
-        # The answer's tables, judged under the exercise's own dependencies.
-        decomposition = fdtools.Schema(tables=answer.tables,
-                                       dependencies=exercise.dependencies)
-        check = fdtools.check_decomposition(decomposition, form)
-        failed |= {f["property"]
-                   for f in check["checkDecomposition"]["failures"]}
-        graded += ["lossless", "preserving", form]
-        warnings += check.warnings
-    else:
-        warnings.append("no tables: the decomposition is not graded")
-    points = {p: int(p not in failed) for p in graded}
-    return points, list(dict.fromkeys(warnings))
+def columns_of(question):
+    """A column per criterion of the cover and the decomposition, else one
+    per question."""
+    if question["question"] in ("cover", "decomposition"):
+        return [(c["name"], c) for c in question["criteria"]]
+    points = sum(c["points"] for c in question["criteria"])
+    return [(question["question"], {"points": points})]
 
 
 def main(argv):
@@ -64,24 +39,33 @@ def main(argv):
     parser.add_argument("exercise")
     parser.add_argument("answers")
     parser.add_argument("csv")
-    parser.add_argument("--form", choices=["3NF", "BCNF"], default="3NF")
+    parser.add_argument("--form", choices=["3NF", "BCNF", "4NF"])
+    parser.add_argument("--canonical", action="store_true")
+    parser.add_argument("--points")
     args = parser.parse_args(argv)
-    exercise = fdtools.read_file(args.exercise)
-    columns = COVER + ["lossless", "preserving", args.form]
+    grades = fdtools.grade(Path(args.exercise), Path(args.answers),
+                           form=args.form, canonical=args.canonical,
+                           points=args.points)["grade"]
+    rows = []
+    header = []
+    for answer in grades["answers"]:
+        row = {"answer": Path(answer["file"]).name,
+               "points": f'{answer["points"]:g}',
+               "of": f'{answer["maxPoints"]:g}',
+               "warnings": "; ".join(answer["warnings"]),
+               "error": answer["error"] or ""}
+        for question in answer["questions"]:
+            for column, criterion in columns_of(question):
+                row[column] = f'{criterion["points"]:g}'
+                if column not in header:
+                    header.append(column)
+        rows.append(row)
     with open(args.csv, "w", newline="") as out:
-        writer = csv.writer(out)
-        writer.writerow(["answer"] + columns + ["points", "of", "warnings", "error"])
-        for path in sorted(Path(args.answers).iterdir()):
-            if not path.is_file():
-                continue
-            try:
-                points, warnings = grade(exercise, path, args.form)
-                row = [points.get(c, "") for c in columns]
-                writer.writerow([path.name] + row + [
-                    sum(points.values()), len(points), "; ".join(warnings), ""])
-            except (fdtools.InputError, ValueError) as error:
-                writer.writerow([path.name] + [0] * len(columns) +
-                                [0, len(columns), "", str(error)])
+        writer = csv.DictWriter(
+            out, ["answer"] + header + ["points", "of", "warnings", "error"],
+            restval="")
+        writer.writeheader()
+        writer.writerows(rows)
     return 0
 
 

@@ -5,14 +5,18 @@
 #include <pybind11/stl.h>
 
 #include <optional>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "design/Audit.h"
+#include "frame/FileTree.h"
 #include "frame/TextInputFile.h"
 #include "notation/InputFormat.h"
+#include "report/Grade.h"
+#include "report/GradeWriter.h"
 #include "report/JsonWriter.h"
 #include "report/Pipeline.h"
 #include "report/Request.h"
@@ -121,6 +125,47 @@ py::bytes readFile(const std::string& path) {
   return py::bytes(text);
 }
 
+// What `fdtools grade --json` answers for the exercise `exercise` and the
+// answers, each a name with its text, or with None and why it has none.
+std::string grade(
+    const py::bytes& exercise,
+    const std::vector<std::tuple<py::bytes, std::optional<py::bytes>,
+                                 std::string>>& answers,
+    const std::vector<std::pair<std::string, py::bytes>>& options) {
+  std::vector<fdtools::report::OptionValue> values;
+  for (const auto& [name, value] : options) values.emplace_back(name, value);
+  const fdtools::report::RequestOutcome made =
+      fdtools::report::makeRequest("grade", values);
+  if (!made.request) throw py::value_error(made.error);
+  std::vector<fdtools::report::AnswerInput> inputs;
+  for (const auto& [name, text, error] : answers) {
+    fdtools::report::AnswerInput& input = inputs.emplace_back();
+    input.name = std::string(name);
+    if (text) input.text = std::string(*text);
+    input.readError = error;
+  }
+  const std::string exerciseText = exercise;
+  fdtools::report::GradeOutcome outcome;
+  {
+    py::gil_scoped_release unlocked;
+    outcome = fdtools::report::grade(exerciseText, inputs, *made.request);
+  }
+  if (outcome.error) raise(*outcome.error);
+  std::ostringstream out;
+  fdtools::report::writeGradesJson(out, outcome.grades);
+  return out.str();
+}
+
+// The files under a folder, as the command takes a folder of answers.
+std::vector<std::string> filesUnder(const std::string& folder) {
+  std::vector<std::string> files;
+  std::string error;
+  if (!fdtools::filesUnder(folder, files, error)) {
+    throw py::value_error("cannot read the folder " + folder + ": " + error);
+  }
+  return files;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_engine, module) {
@@ -132,6 +177,9 @@ PYBIND11_MODULE(_engine, module) {
              py::arg("dependencies"), py::arg("multivalued"));
   module.def("name_list", &nameList, py::arg("names"));
   module.def("read_file", &readFile, py::arg("path"));
+  module.def("grade", &grade, py::arg("exercise"), py::arg("answers"),
+             py::arg("options"));
+  module.def("files_under", &filesUnder, py::arg("folder"));
   module.attr("DEFAULT_MAX_KEYS") = fdtools::design::kDefaultMaxKeys;
   module.attr("JSON_VERSION") = fdtools::report::kJsonVersion;
 }

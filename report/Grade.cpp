@@ -260,6 +260,10 @@ class Grader {
     std::vector<std::vector<std::string>> lists = section.keys;
     lists.push_back(section.closure);
     for (const auto& dependency : section.read.dependencies) {
+      if (dependency.multivalued) {
+        return "a multivalued dependency in a cover, which holds "
+               "functional dependencies only";
+      }
       lists.push_back(dependency.left);
       lists.push_back(dependency.right);
     }
@@ -752,6 +756,60 @@ std::optional<Error> pointsInExercise(
   return std::nullopt;
 }
 
+// `text`, a sheet without labels, read as an input file: its dependencies
+// as the cover, its tables (when it has some) as the decomposition. False,
+// with the answer's error set, when it does not read as one with a
+// dependency (prose reads as tables of one odd name each).
+bool unlabelled(const std::string& text, const Request& request,
+                notation::AnswerSheet& sheet, GradedAnswer& graded) {
+  notation::ParsedInput read;
+  if (const std::optional<Error> error =
+          readSchemaText(text, 0, request, read)) {
+    graded.error = "no answers on the sheet, and it does not read as an "
+                   "input file either: " +
+                   errorText(*error);
+    return false;
+  }
+  if (read.dependencies.empty()) {
+    graded.error =
+        "no answers on the sheet: start each with keys:, closure X:, "
+        "cover:, form:, form TABLE: or decomposition:";
+    return false;
+  }
+  graded.warnings.push_back(
+      "no labels (keys:, cover:, ...): the sheet was read as an input file, "
+      "its dependencies as the cover and its tables as the decomposition");
+  Answers answers;
+  const design::Schema schema(read.tables, read.dependencies, {},
+                              read.relationNames);
+  for (auto& warning : notation::readingWarnings(read, schema)) {
+    answers.readingWarnings.emplace_back(0, std::move(warning));
+  }
+  const auto asIs = [](const std::string& name) { return name; };
+  for (std::string& warning : readingWarningTexts(answers, asIs)) {
+    graded.warnings.push_back(std::move(warning));
+  }
+  if (!read.dependencies.empty()) {
+    notation::AnswerSection& cover = sheet.sections.emplace_back();
+    cover.kind = Kind::kCover;
+    cover.question = "cover";
+    cover.lineNumber = read.dependencyLineNumbers.empty()
+                           ? 1
+                           : read.dependencyLineNumbers.front();
+    cover.read.dependencies = read.dependencies;
+  }
+  if (!read.tables.empty()) {
+    notation::AnswerSection& tables = sheet.sections.emplace_back();
+    tables.kind = Kind::kDecomposition;
+    tables.question = "decomposition";
+    tables.lineNumber =
+        read.tableLineNumbers.empty() ? 1 : read.tableLineNumbers.front();
+    tables.read.tables = read.tables;
+    tables.read.tableNames = read.tableNames;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool readPoints(const std::string& text,
@@ -880,11 +938,16 @@ GradeOutcome grade(const std::string& exercise,
       continue;
     }
     bool byteOrderMark = false;
-    const notation::AnswerSheet sheet = notation::readAnswerSheet(
-        notation::withoutByteOrderMark(*answer.text, byteOrderMark),
-        input.lettersAsNames);
+    const std::string text =
+        notation::withoutByteOrderMark(*answer.text, byteOrderMark);
+    notation::AnswerSheet sheet =
+        notation::readAnswerSheet(text, input.lettersAsNames);
     graded.student = sheet.student;
-    if (sheet.strayLine) {
+    if (sheet.sections.empty() && sheet.strayLine) {
+      // No label at all: an input file, as answers were written before
+      // sheets had sections.
+      if (!unlabelled(text, request, sheet, graded)) continue;
+    } else if (sheet.strayLine) {
       graded.warnings.push_back("line " +
                                 std::to_string(sheet.strayLine->lineNumber) +
                                 ": " + sheet.strayLine->message +

@@ -31,6 +31,7 @@ __all__ = [
     "equivalent",
     "check_cover",
     "check_decomposition",
+    "grade",
     "DEFAULT_MAX_KEYS",
 ]
 
@@ -411,3 +412,70 @@ def check_decomposition(schema: Schema, form: Optional[str] = None,
     ``form`` "3NF", "BCNF" or "4NF", every one in that form."""
     return schema.ask("check-decomposition", form=form, max_keys=max_keys,
                       witness=witness)
+
+
+_Answer = Union[str, bytes, "os.PathLike[str]"]
+
+
+def _is_path(value: Any) -> bool:
+    # A str names a file when one is there and it is one line: an answer
+    # sheet's own text has lines, and a one-line sheet is no file's name.
+    if isinstance(value, os.PathLike):
+        return True
+    return (isinstance(value, str) and "\n" not in value
+            and os.path.exists(value))
+
+
+def grade(exercise: Union[Schema, str, bytes, "os.PathLike[str]"],
+          answers: Union[_Answer, Sequence[_Answer]],
+          form: Optional[str] = None, canonical: bool = False,
+          points: Union[str, dict, None] = None,
+          notation: Optional[str] = None, names: Optional[str] = None,
+          max_keys: int = DEFAULT_MAX_KEYS) -> dict:
+    """What ``fdtools grade --json`` answers: ``{"grade": {"questions",
+    "answers": [{"file", "student", "points", "maxPoints", "error",
+    "warnings", "questions": [{"question", "points", "maxPoints",
+    "criteria": [{"name", "passed", "points", "maxPoints", "feedback",
+    "witness"?}]}]}]}}``.
+
+    ``exercise`` is a :class:`Schema`, a path, or the exercise's text;
+    ``answers`` one answer sheet or a list of them, each a path (a folder
+    stands for every file under it) or the sheet's text. ``form`` is the
+    form a decomposition must reach ("3NF", "BCNF" or "4NF"; default 3NF),
+    ``canonical`` accepts merged right sides in a cover, ``points`` sets
+    points as ``"keys=2,cover=4"`` or ``{"keys": 2, "cover": 4}``.
+    """
+    if isinstance(exercise, Schema):
+        text = exercise._input
+        notation = notation or exercise._notation
+        names = names or exercise._names or None
+    elif _is_path(exercise):
+        text = _engine.read_file(os.fspath(exercise))
+    else:
+        text = _text(exercise)
+    if isinstance(answers, (str, bytes, os.PathLike)):
+        answers = [answers]
+    given = []
+    for number, answer in enumerate(answers, 1):
+        if not _is_path(answer):
+            given.append((f"answer {number}".encode(), _text(answer), ""))
+            continue
+        path = os.fspath(answer)
+        files = (_engine.files_under(path) if os.path.isdir(path)
+                 else [path])
+        for file in files:
+            try:
+                given.append((file.encode("utf-8", "surrogateescape"),
+                              _engine.read_file(file), ""))
+            except ValueError as error:
+                reason = str(error).split(": ", 1)[-1]
+                given.append((file.encode("utf-8", "surrogateescape"), None,
+                              reason))
+    if isinstance(points, dict):
+        points = ",".join(f"{name}={value}" for name, value in points.items())
+    options = [("notation", notation), ("names", names), ("form", form),
+               ("canonical", canonical), ("points", points),
+               ("max-keys", max_keys)]
+    return json.loads(_engine.grade(
+        text, given, [(name, _option_value(value)) for name, value in options
+                      if value is not None and value is not False]))

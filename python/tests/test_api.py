@@ -282,3 +282,30 @@ def test_check_data_from_rows_bytes_and_a_path(tmp_path):
     with pytest.raises(fdtools.InputError) as error:
         schema.check_data([("Emp", "Dept"), ("Ann", "Sales")])
     assert "no column Mgr" in str(error.value) and error.value.input == 1
+
+
+def test_grade_sheets_as_paths_texts_and_folders(tmp_path):
+    exercise = "R(A,B,C,D)\nR1(A,B,C)\nR2(C,D)\nAB -> C\nC -> D\n"
+    (tmp_path / "a.txt").write_text("# student 7\nkeys: AB\nform R2: BCNF\n")
+    (tmp_path / "sub").mkdir()
+    (tmp_path / "sub" / "b.txt").write_text("keys: AB, C\n")
+    (tmp_path / ".hidden.txt").write_text("keys: A\n")
+    graded = fdtools.grade(exercise, tmp_path, points={"keys": 2})["grade"]
+    assert graded["questions"] == ["keys", "form R2"]
+    files = [answer["file"] for answer in graded["answers"]]
+    assert files == [str(tmp_path / "a.txt"), str(tmp_path / "sub" / "b.txt")]
+    first, second = graded["answers"]
+    assert (first["student"], first["points"], first["maxPoints"]) == ("7", 3, 3)
+    keys = second["questions"][0]["criteria"][0]
+    assert (keys["passed"], keys["points"]) == (False, 0)
+    assert "{C} is not a key" in keys["feedback"]
+    assert keys["witness"]["columns"] == ["A", "B", "C", "D"]
+    # A text, a Schema, and the same answers as the command grades them.
+    schema = fdtools.read(exercise)
+    alone = fdtools.grade(schema, "keys: AB\n", form="BCNF")["grade"]
+    assert alone["answers"][0]["file"] == "answer 1"
+    assert alone["answers"][0]["points"] == 1
+    with pytest.raises(ValueError, match="--points: points for kees"):
+        fdtools.grade(exercise, "keys: AB\n", points="kees=1")
+    with pytest.raises(fdtools.InputError, match="line 1"):
+        fdtools.grade("# points: keys=x\n" + exercise, "keys: AB\n")

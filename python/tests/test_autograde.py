@@ -1,4 +1,5 @@
-"""The autograder example on answers that are right, wrong and unreadable."""
+"""The autograder example, a wrapper over fdtools.grade, on answers written
+as input files before sheets had labels: right, wrong and unreadable."""
 
 import csv
 import subprocess
@@ -14,9 +15,11 @@ def test_grades(root, tmp_path):
     rows = {row["answer"]: row for row in csv.DictReader(out.open())}
     assert list(rows) == ["alice.txt", "bob.txt", "carol.txt", "dave.txt",
                           "erin.txt", "frank.txt"]
-    # Alice: the synthesis and a minimal cover, read without a warning.
+    # Alice: the synthesis and a minimal cover, read as an input file with
+    # nothing else to warn of.
     assert (rows["alice.txt"]["points"], rows["alice.txt"]["of"]) == ("7", "7")
-    assert rows["alice.txt"]["warnings"] == ""
+    assert rows["alice.txt"]["warnings"].startswith("no labels")
+    assert ";" not in rows["alice.txt"]["warnings"]
     # Bob: a cover with a two-attribute right side, an extraneous Title and
     # the redundant Student->Faculty; a table that breaks 3NF.
     bob = rows["bob.txt"]
@@ -29,12 +32,12 @@ def test_grades(root, tmp_path):
     assert (carol["equivalent"], carol["lossless"], carol["preserving"]) == ("0", "0", "0")
     # Dave: a line without an arrow.
     assert rows["dave.txt"]["points"] == "0"
-    assert "line 3" in rows["dave.txt"]["error"]
+    assert "line 3: no \"->\"" in rows["dave.txt"]["error"]
     # Erin: Alice's answer, but a dependency after a second empty line,
     # which is not read: the grade shows the warning that explains it.
     erin = rows["erin.txt"]
     assert erin["points"] == "7"
-    assert "second file, line 13: ignored, though it holds" in erin["warnings"]
+    assert "line 13: ignored, though it holds" in erin["warnings"]
     # Frank: Alice's answer as a student pastes it from a word processor:
     # a byte order mark, CR LF, en-dash arrows and no relation line. Right,
     # so full points, with the reading of the relation said.
@@ -60,6 +63,6 @@ def test_a_cover_typed_as_dependencies_alone(root, tmp_path):
     rows = {row["answer"]: row for row in csv.DictReader(out.open())}
     right, wrong = rows["right.txt"], rows["wrong.txt"]
     assert (right["points"], right["of"]) == ("4", "4"), right
-    assert [right[c] for c in ("lossless", "preserving", "3NF")] == ["", "", ""]
-    assert "the decomposition is not graded" in right["warnings"]
+    assert [right.get(c) for c in ("lossless", "preserving", "3NF")] == \
+        [None, None, None]
     assert (wrong["equivalent"], wrong["of"]) == ("0", "4"), wrong

@@ -351,6 +351,25 @@ TEST(Grade, EveryAnswerListsTheQuestionsAsked) {
   EXPECT_NE(grades.answers[3].error->find("no answers"), std::string::npos);
 }
 
+// A sheet without labels is an input file, as answers were written before:
+// its dependencies the cover, its tables the decomposition, and said so.
+TEST(Grade, UnlabelledSheetIsAnInputFile) {
+  const Grades grades =
+      gradeOne(kExercise, "R1(A,B,C)\nR2(C,D)\nAB -> C\nC -> D\nC ->> D\n");
+  const GradedAnswer& answer = grades.answers.front();
+  EXPECT_EQ(grades.questions,
+            (std::vector<std::string>{"cover", "decomposition"}));
+  EXPECT_NE(answer.warnings.at(0).find("no labels"), std::string::npos);
+  // An MVD has no place in a cover.
+  EXPECT_NE(criterion(answer, "cover", "equivalent")->feedback.find(
+                "a multivalued dependency in a cover"),
+            std::string::npos);
+  EXPECT_TRUE(criterion(answer, "decomposition", "lossless")->passed);
+  const Grades unreadable = gradeOne(kExercise, "A,B\n\nA B C\n");
+  EXPECT_NE(unreadable.answers.front().error->find("does not read as an input"),
+            std::string::npos);
+}
+
 TEST(Grade, PointsThatCannotBeRead) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"keys", "write them as keys=2"},
