@@ -55,6 +55,10 @@ constexpr std::uint64_t kArmstrongWorkBudget = std::uint64_t{1} << 24;
 // rows have keys by the hundred (each key is verified on every row).
 constexpr std::uint64_t kDataKeysWorkBudget = std::uint64_t{1} << 25;
 
+// Schemas (and their tables) drawn for exercises made to order, one unit
+// each: a few seconds at 8 attributes, for a combination that is rare.
+constexpr std::uint64_t kGenerateWorkBudget = std::uint64_t{1} << 16;
+
 // What settling the prime attributes of one relation may add.
 constexpr std::uint64_t kPrimalityWorkBudget = std::uint64_t{1} << 25;
 

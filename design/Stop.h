@@ -31,6 +31,8 @@ struct Stop {
     kArmstrong,
     // The candidate keys of a table of data: `count` verified.
     kDataKeys,
+    // Drawing exercises to order: `count` made of `of` asked.
+    kGenerate,
   };
   enum class Limit {
     // The search's share of the run's work budget.

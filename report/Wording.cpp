@@ -492,6 +492,10 @@ std::string stopCauseText(const design::Stop& stop) {
       }
       return "the search for keys of the data stopped by the work budget; "
              "those listed are keys, and there may be more";
+    case Search::kGenerate:
+      return "drawing exercises stopped by the work budget with " + count +
+             " of the " + std::to_string(stop.of) +
+             " asked: the properties asked are rare together";
   }
   return "";
 }
