@@ -18,6 +18,7 @@
 #include "frame/TextInputFile.h"
 #include "frame/TextOutputFile.h"
 #include "report/Command.h"
+#include "report/Generate.h"
 #include "report/Grade.h"
 #include "report/GradeWriter.h"
 #include "report/Pipeline.h"
@@ -196,6 +197,8 @@ void addOption(CLI::App& app, const report::OptionInfo& info,
   if (info.offeredAsFlags()) {
     std::vector<CLI::Option*> flags;
     for (const report::OptionInfo::Choice& choice : info.choices) {
+      // Some values are given only as --name VALUE.
+      if (choice.flag == nullptr) continue;
       flags.push_back(app.add_flag(std::string("--") + choice.flag)
                           ->description(choice.help));
       offered.push_back({flags.back(), &info, choice.value});
@@ -234,6 +237,13 @@ void offer(CLI::App& app, const report::OptionInfo& info, Command command,
            std::vector<Offered>& offered) {
   const bool taken = report::takesOption(info, command);
   if (!taken && info.kind == report::OptionInfo::Kind::kPositional) return;
+  // Another option of the same name is this command's own.
+  for (const report::OptionInfo& other : report::options()) {
+    if (&other == &info || std::string(other.name) != info.name) continue;
+    if (!taken && report::takesOption(other, command)) return;
+    // Of two that are neither's, the first stands for both.
+    if (!taken && &other < &info) return;
+  }
   const std::size_t first = offered.size();
   addOption(app, info, values, offered);
   if (taken) return;
@@ -262,8 +272,11 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
   for (const CommandInfo& info : commands()) {
     CLI::App* sub = app.add_subcommand(info.name, info.summary);
     sub->group("Commands");
-    sub->add_option("FILE", arguments.file, "Input file, - for standard input")
-        ->required();
+    if (!info.noInput) {
+      sub->add_option("FILE", arguments.file,
+                      "Input file, - for standard input")
+          ->required();
+    }
     if (info.many) {
       sub->add_option(info.secondFile, arguments.answers,
                       "Answer sheets, or folders of them; - for standard "
@@ -468,6 +481,18 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
   }
   if (arguments.request.command == Command::kGrade) {
     return runGrade(arguments, in, out, err);
+  }
+  if (arguments.request.command == Command::kGenerate) {
+    const report::GenerateOutcome made =
+        report::generateExercises(arguments.request);
+    if (made.error) return fail(err, made.error->message);
+    report::writeGenerated(out, made.answer, arguments.request.format);
+    // What was made is written all the same; fewer than asked is a no.
+    if (const auto stopped = report::generateStopText(made.answer)) {
+      err << "fdtools: warning: " << *stopped << "\n";
+      return finish(out, err, 1);
+    }
+    return finish(out, err, 0);
   }
   if (arguments.file == "-" && arguments.file2 == "-") {
     return fail(err,

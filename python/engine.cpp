@@ -15,6 +15,7 @@
 #include "frame/FileTree.h"
 #include "frame/TextInputFile.h"
 #include "notation/InputFormat.h"
+#include "report/Generate.h"
 #include "report/Grade.h"
 #include "report/GradeWriter.h"
 #include "report/JsonWriter.h"
@@ -156,6 +157,25 @@ std::string grade(
   return out.str();
 }
 
+// What `fdtools generate` writes with `options`.
+std::string generate(
+    const std::vector<std::pair<std::string, py::bytes>>& options) {
+  std::vector<fdtools::report::OptionValue> values;
+  for (const auto& [name, value] : options) values.emplace_back(name, value);
+  const fdtools::report::RequestOutcome made =
+      fdtools::report::makeRequest("generate", values);
+  if (!made.request) throw py::value_error(made.error);
+  fdtools::report::GenerateOutcome outcome;
+  {
+    py::gil_scoped_release unlocked;
+    outcome = fdtools::report::generateExercises(*made.request);
+  }
+  if (outcome.error) throw py::value_error(outcome.error->message);
+  std::ostringstream out;
+  fdtools::report::writeGenerated(out, outcome.answer, made.request->format);
+  return out.str();
+}
+
 // The files under a folder, as the command takes a folder of answers.
 std::vector<std::string> filesUnder(const std::string& folder) {
   std::vector<std::string> files;
@@ -180,6 +200,7 @@ PYBIND11_MODULE(_engine, module) {
   module.def("grade", &grade, py::arg("exercise"), py::arg("answers"),
              py::arg("options"));
   module.def("files_under", &filesUnder, py::arg("folder"));
+  module.def("generate", &generate, py::arg("options"));
   module.attr("DEFAULT_MAX_KEYS") = fdtools::design::kDefaultMaxKeys;
   module.attr("JSON_VERSION") = fdtools::report::kJsonVersion;
 }

@@ -47,6 +47,11 @@ const std::vector<CommandInfo>& commands() {
        "grade answer sheets (ANSWER: files, or folders of them) against the "
        "exercise FILE, question by question, with points and feedback",
        "ANSWER", false, true},
+      {Command::kGenerate, "generate",
+       "make exercises with the properties asked (--attributes, --keys, "
+       "--form, --tables ...), each checked, with answer keys, as a worked "
+       "solution or a Moodle quiz",
+       nullptr, false, false, true},
   };
   return all;
 }

@@ -24,6 +24,7 @@ enum class Command {
   kArmstrong,
   kCheckData,
   kGrade,
+  kGenerate,
 };
 
 struct CommandInfo {
@@ -36,6 +37,8 @@ struct CommandInfo {
   bool isCheck = false;
   // The second file argument is one or more: files or folders of them.
   bool many = false;
+  // Takes no input file: it makes its own.
+  bool noInput = false;
 };
 
 // In the order `report` gives them, `report` and `closure` first.

@@ -698,17 +698,69 @@ class Writer {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<Markup> markupFor(const design::Schema& schema,
+                                  DocumentFormat format) {
+  if (format == DocumentFormat::kLatex) return std::make_unique<Latex>(schema);
+  return std::make_unique<Markdown>(schema);
+}
+
+// What an exercise of the sheet asks, by the parts its answers hold.
+std::vector<std::string> questionsOf(const Answers& answers,
+                                     const Markup& m) {
+  std::vector<std::string> asked;
+  if (answers.closure) {
+    asked.push_back("Find the closure of " + m.set(answers.closure->of) + ".");
+  }
+  asked.push_back("Find every candidate key.");
+  asked.push_back("Find a minimal cover of the dependencies.");
+  asked.push_back("Find the highest normal form of the relation" +
+                  std::string(answers.schema.tablesGiven()
+                                  ? " and of each table."
+                                  : "."));
+  if (answers.schema.tablesGiven()) {
+    asked.push_back("Is the join of the tables lossless?");
+    asked.push_back("Which dependencies do the tables preserve?");
+  }
+  return asked;
+}
+
+}  // namespace
+
 void writeDocument(std::ostream& out, const Answers& answers,
                    DocumentFormat format) {
-  std::unique_ptr<Markup> markup;
-  if (format == DocumentFormat::kLatex) {
-    markup = std::make_unique<Latex>(answers.schema);
-  } else {
-    markup = std::make_unique<Markdown>(answers.schema);
-  }
+  const std::unique_ptr<Markup> markup = markupFor(answers.schema, format);
   Writer writer(answers, *markup);
   writer.write();
   out << writer.text;
+}
+
+void writeExerciseSheet(std::ostream& out, const std::string& title,
+                        const std::vector<const Answers*>& variants,
+                        DocumentFormat format) {
+  const design::Schema none;
+  const std::unique_ptr<Markup> frame = markupFor(none, format);
+  std::string text;
+  frame->begin(text, frame->escaped(title));
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    const std::unique_ptr<Markup> m = markupFor(variants[v]->schema, format);
+    Writer writer(*variants[v], *m);
+    m->heading(writer.text, "Exercise " + std::to_string(v + 1));
+    writer.summary();
+    m->list(writer.text, questionsOf(*variants[v], *m), true);
+    text += writer.text;
+  }
+  frame->heading(text, "Answer key");
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    const std::unique_ptr<Markup> m = markupFor(variants[v]->schema, format);
+    Writer writer(*variants[v], *m);
+    m->heading(writer.text, "Exercise " + std::to_string(v + 1) + ": answers");
+    forEachPart(*variants[v], writer);
+    text += writer.text;
+  }
+  frame->end(text);
+  out << text;
 }
 
 }  // namespace fdtools::report

@@ -6,6 +6,8 @@
 #define REPORT_DOCUMENTWRITER_H_
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "report/Pipeline.h"
 
@@ -17,6 +19,12 @@ enum class DocumentFormat { kLatex, kMarkdown };
 // written with their answers alone.
 void writeDocument(std::ostream& out, const Answers& answers,
                    DocumentFormat format);
+
+// An exercise sheet, then its answer key: each of `variants` as its schema
+// and the questions its answers hold, then each one's worked solution.
+void writeExerciseSheet(std::ostream& out, const std::string& title,
+                        const std::vector<const Answers*>& variants,
+                        DocumentFormat format);
 
 }  // namespace fdtools::report
 

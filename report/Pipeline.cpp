@@ -407,8 +407,11 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
       case Command::kReport:
         break;
       case Command::kGrade:
-        // Answer sheets are graded by grade(), not answered as an input.
-        return Error{0, 0, "grade takes answer sheets: see grade()"};
+      case Command::kGenerate:
+        // Answer sheets are graded by grade(), exercises made by
+        // generateExercises(): neither answers an input.
+        return Error{0, 0,
+                     std::string(commandName(part)) + " answers no input"};
     }
   }
   return std::nullopt;
@@ -703,6 +706,7 @@ bool hasSteps(Command command) {
     case Command::kArmstrong:
     case Command::kCheckData:
     case Command::kGrade:
+    case Command::kGenerate:
       return false;
     default:
       return true;

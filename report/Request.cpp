@@ -11,11 +11,16 @@ namespace {
 
 using Kind = OptionInfo::Kind;
 
-const OptionInfo* optionNamed(const std::string& name) {
+// The option `name` names for `command`: two options may share a name when
+// no command takes both (closure's ATTRIBUTES, generate's --attributes N).
+const OptionInfo* optionNamed(const std::string& name, Command command) {
+  const OptionInfo* found = nullptr;
   for (const OptionInfo& option : options()) {
-    if (name == option.name) return &option;
+    if (name != option.name) continue;
+    if (takesOption(option, command)) return &option;
+    if (found == nullptr) found = &option;
   }
-  return nullptr;
+  return found;
 }
 
 // The commands that have steps, in words.
@@ -77,6 +82,35 @@ std::string valueProblem(const OptionInfo& option, const std::string& value) {
   return "";
 }
 
+// Generate's spec from its options; why not, when they conflict.
+std::optional<std::string> generateSpec(const Given& given, Request& request) {
+  design::GenerateSpec& spec = request.generate;
+  const auto number = [&](const char* name) -> std::optional<int> {
+    const std::string* value = given.find(name);
+    if (value == nullptr) return std::nullopt;
+    return std::stoi(*value);
+  };
+  spec.attributes = number("attributes").value_or(spec.attributes);
+  spec.dependencies = number("dependencies").value_or(0);
+  spec.keys = number("keys");
+  spec.form = request.form;
+  spec.tables = number("tables").value_or(0);
+  spec.lost = number("lost");
+  spec.multivalued = given.flag("mvd");
+  if (given.flag("lossless") && given.flag("lossy")) {
+    return "--lossless and --lossy: give one";
+  }
+  if (given.flag("lossless")) spec.lossless = true;
+  if (given.flag("lossy")) spec.lossless = false;
+  if (const auto seed = number("seed")) {
+    if (*seed < 0) return "--seed: must be 0 or more";
+    spec.seed = static_cast<std::uint64_t>(*seed);
+  }
+  spec.count = number("count").value_or(1);
+  request.words = given.flag("words");
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<OptionInfo>& options() {
@@ -85,9 +119,10 @@ const std::vector<OptionInfo>& options() {
       {"format",
        Kind::kChoice,
        {},
-       {{"text"}, {"json"}, {"latex"}, {"markdown"}},
+       {{"text"}, {"json"}, {"latex"}, {"markdown"}, {"moodle"}, {"gift"}},
        "text (default), json (as --json), or a worked solution with its "
-       "steps as a latex or markdown document",
+       "steps as a latex or markdown document; for generate also a moodle "
+       "(XML) or gift quiz",
        "FORMAT"},
       {"brief",
        Kind::kFlag,
@@ -147,7 +182,8 @@ const std::vector<OptionInfo>& options() {
        "NAMES"},
       {"form",
        Kind::kChoice,
-       {Command::kSynthesize, Command::kCheckDecomposition, Command::kGrade},
+       {Command::kSynthesize, Command::kCheckDecomposition, Command::kGrade,
+        Command::kGenerate},
        {{"3NF", "3nf",
          "synthesize: the 3NF synthesis (the default); check-decomposition: "
          "every table in 3NF too; grade: the form a decomposition must "
@@ -157,8 +193,11 @@ const std::vector<OptionInfo>& options() {
          "check-decomposition and grade: every table in BCNF"},
         {"4NF", "4nf",
          "synthesize: split into 4NF on the FDs and MVDs (->>) instead; "
-         "check-decomposition and grade: every table in 4NF (FDs and MVDs)"}},
-       "Also written --form 3NF, BCNF or 4NF",
+         "check-decomposition and grade: every table in 4NF (FDs and MVDs)"},
+        {"1NF"},
+        {"2NF"}},
+       "Also written --form 3NF, BCNF or 4NF; generate: the schema's highest "
+       "form is exactly FORM, 1NF and 2NF too",
        "FORM"},
       {"points",
        Kind::kText,
@@ -173,6 +212,71 @@ const std::vector<OptionInfo>& options() {
        {Command::kGrade},
        {},
        "Accept a canonical cover: right sides may hold several attributes"},
+      {"attributes",
+       Kind::kInteger,
+       {Command::kGenerate},
+       {},
+       "Attributes of each exercise, 2 to 26 (default 6)",
+       "N"},
+      {"words",
+       Kind::kFlag,
+       {Command::kGenerate},
+       {},
+       "Names from the words of a domain (students, courses, orders, ...), "
+       "not letters"},
+      {"dependencies",
+       Kind::kInteger,
+       {Command::kGenerate},
+       {},
+       "Functional dependencies of each exercise (default: as many as "
+       "attributes)",
+       "M"},
+      {"keys",
+       Kind::kInteger,
+       {Command::kGenerate},
+       {},
+       "Exactly K candidate keys",
+       "K"},
+      {"tables",
+       Kind::kInteger,
+       {Command::kGenerate},
+       {},
+       "A decomposition into T tables",
+       "T"},
+      {"lossless",
+       Kind::kFlag,
+       {Command::kGenerate},
+       {},
+       "The decomposition is lossless"},
+      {"lossy",
+       Kind::kFlag,
+       {Command::kGenerate},
+       {},
+       "The decomposition is lossy"},
+      {"lost",
+       Kind::kInteger,
+       {Command::kGenerate},
+       {},
+       "The decomposition loses exactly L dependencies",
+       "L"},
+      {"mvd",
+       Kind::kFlag,
+       {Command::kGenerate},
+       {},
+       "Multivalued dependencies (->>) too"},
+      {"seed",
+       Kind::kInteger,
+       {Command::kGenerate},
+       {},
+       "The same seed makes the same exercises (default 1)",
+       "S"},
+      {"count",
+       Kind::kInteger,
+       {Command::kGenerate},
+       {},
+       "C exercises, no two alike even after renaming attributes (default "
+       "1)",
+       "C"},
       {"to",
        Kind::kChoice,
        {Command::kConvert},
@@ -236,7 +340,7 @@ RequestOutcome makeRequest(const std::string& commandName,
   if (!command) return refuse("unknown command: " + commandName);
   Given given;
   for (const auto& [name, value] : values) {
-    const OptionInfo* option = optionNamed(name);
+    const OptionInfo* option = optionNamed(name, *command);
     if (option == nullptr) return refuse("unknown option: " + name);
     const std::string spelled = optionSpelling(*option, value);
     if (!takesOption(*option, *command)) {
@@ -275,7 +379,14 @@ RequestOutcome makeRequest(const std::string& commandName,
     request.format = *format == "json"       ? Format::kJson
                      : *format == "latex"    ? Format::kLatex
                      : *format == "markdown" ? Format::kMarkdown
+                     : *format == "moodle"   ? Format::kMoodle
+                     : *format == "gift"     ? Format::kGift
                                              : Format::kText;
+    if ((request.format == Format::kMoodle ||
+         request.format == Format::kGift) &&
+        *command != Command::kGenerate) {
+      return refuse("--format " + *format + ": only generate writes a quiz");
+    }
   } else if (given.flag("json")) {
     request.format = Format::kJson;
   }
@@ -290,7 +401,10 @@ RequestOutcome makeRequest(const std::string& commandName,
     request.maxKeys = std::stoi(*maxKeys);
     if (request.maxKeys < 1) return refuse("--max-keys: must be at least 1");
   }
-  if ((request.steps || request.document()) && !hasSteps(request.command)) {
+  // Generate's documents are the worked solutions of what it made.
+  if ((request.steps ||
+       (request.document() && request.command != Command::kGenerate)) &&
+      !hasSteps(request.command)) {
     const std::string asked = request.steps
                                   ? std::string("--steps")
                                   : "--format " + *given.find("format");
@@ -298,7 +412,8 @@ RequestOutcome makeRequest(const std::string& commandName,
                   commandsWithSteps() + " have");
   }
   if (const std::string* title = given.find("title")) {
-    if (!request.document()) {
+    // Generate titles its sheets and quizzes, and names the category.
+    if (!request.document() && request.command != Command::kGenerate) {
       return refuse(
           "--title: only a worked solution (--format latex or markdown) has "
           "a title");
@@ -317,9 +432,21 @@ RequestOutcome makeRequest(const std::string& commandName,
                                           : notation::LetterMode::kWords;
   }
   if (const std::string* form = given.find("form")) {
-    request.form = *form == "3NF"    ? design::NormalFormName::k3nf
+    request.form = *form == "1NF"    ? design::NormalFormName::k1nf
+                   : *form == "2NF"  ? design::NormalFormName::k2nf
+                   : *form == "3NF"  ? design::NormalFormName::k3nf
                    : *form == "BCNF" ? design::NormalFormName::kBcnf
                                      : design::NormalFormName::k4nf;
+    if (*request.form < design::NormalFormName::k3nf &&
+        request.command != Command::kGenerate) {
+      return refuse("--form " + *form + ": " + commandName +
+                    " takes 3NF, BCNF or 4NF");
+    }
+  }
+  if (request.command == Command::kGenerate) {
+    if (auto problem = generateSpec(given, request)) {
+      return refuse(std::move(*problem));
+    }
   }
   if (const std::string* points = given.find("points")) {
     std::string problem;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/Audit.h"
+#include "design/Generator.h"
 #include "design/NormalForm.h"
 #include "notation/ExerciseFormat.h"
 #include "report/Command.h"
@@ -22,8 +23,9 @@ namespace fdtools::report {
 // notation of textbooks, or whichever the text looks like.
 enum class Notation { kAuto, kStrict, kExercise };
 
-// What the answers are written as: text, JSON, or a worked solution.
-enum class Format { kText, kJson, kLatex, kMarkdown };
+// What the answers are written as: text, JSON, a worked solution, or (for
+// generate) a quiz in Moodle's XML or GIFT.
+enum class Format { kText, kJson, kLatex, kMarkdown, kMoodle, kGift };
 
 struct Request {
   Command command = Command::kReport;
@@ -57,6 +59,9 @@ struct Request {
   // and whether a cover may merge right sides (a canonical cover).
   std::vector<std::pair<std::string, double>> points;
   bool canonical = false;
+  // For generate: what to make, and names as words of a domain.
+  design::GenerateSpec generate;
+  bool words = false;
   // A worked solution's title, as given; empty: made from the exercise.
   std::string title;
   // Not an option: the input's file name without its folders, as a front

@@ -18,6 +18,9 @@ void writeAnswers(std::ostream& out, const Answers& answers, Format format) {
       writeDocument(out, answers, DocumentFormat::kMarkdown);
       return;
     case Format::kText:
+    // A quiz is made by generate alone; the request refuses it elsewhere.
+    case Format::kMoodle:
+    case Format::kGift:
       writeText(out, answers);
       return;
   }

@@ -32,6 +32,7 @@ __all__ = [
     "check_cover",
     "check_decomposition",
     "grade",
+    "generate",
     "DEFAULT_MAX_KEYS",
 ]
 
@@ -479,3 +480,32 @@ def grade(exercise: Union[Schema, str, bytes, "os.PathLike[str]"],
     return json.loads(_engine.grade(
         text, given, [(name, _option_value(value)) for name, value in options
                       if value is not None and value is not False]))
+
+
+def generate(attributes: int = 6, dependencies: Optional[int] = None,
+             keys: Optional[int] = None, form: Optional[str] = None,
+             tables: Optional[int] = None, lossless: Optional[bool] = None,
+             lost: Optional[int] = None, mvd: bool = False,
+             words: bool = False, seed: int = 1, count: int = 1,
+             format: str = "json", title: Optional[str] = None
+             ) -> Union[dict, str]:
+    """Exercises with the properties asked, as ``fdtools generate`` makes
+    them: ``keys`` candidate keys exactly, the highest normal ``form``
+    ("1NF" to "4NF"; 4NF with ``mvd``), a decomposition into ``tables``
+    tables, ``lossless`` (True, or False for a lossy one) and losing
+    ``lost`` dependencies; ``count`` variants, no two alike after renaming,
+    the same for the same ``seed``. With ``format`` "json" the answer is
+    ``{"generate": {"complete", "variants": [{"text", "keys", "form",
+    "cover", "closure", ...}]}}``; with "text", "latex", "markdown",
+    "moodle" or "gift" the text the command writes. A combination that
+    cannot be met raises ValueError saying why."""
+    options = [("attributes", attributes), ("dependencies", dependencies),
+               ("keys", keys), ("form", form), ("tables", tables),
+               ("lossless", lossless is True), ("lossy", lossless is False),
+               ("lost", lost), ("mvd", mvd), ("words", words),
+               ("seed", seed), ("count", count), ("format", format),
+               ("title", title)]
+    text = _engine.generate([(name, _option_value(value))
+                             for name, value in options
+                             if value is not None and value is not False])
+    return json.loads(text) if format == "json" else text
