@@ -184,7 +184,9 @@ const std::vector<OptionInfo>& options() {
        Kind::kChoice,
        {Command::kSynthesize, Command::kCheckDecomposition, Command::kGrade,
         Command::kGenerate},
-       {{"3NF", "3nf",
+       {{"1NF"},
+        {"2NF"},
+        {"3NF", "3nf",
          "synthesize: the 3NF synthesis (the default); check-decomposition: "
          "every table in 3NF too; grade: the form a decomposition must "
          "reach (the default)"},
@@ -193,9 +195,7 @@ const std::vector<OptionInfo>& options() {
          "check-decomposition and grade: every table in BCNF"},
         {"4NF", "4nf",
          "synthesize: split into 4NF on the FDs and MVDs (->>) instead; "
-         "check-decomposition and grade: every table in 4NF (FDs and MVDs)"},
-        {"1NF"},
-        {"2NF"}},
+         "check-decomposition and grade: every table in 4NF (FDs and MVDs)"}},
        "Also written --form 3NF, BCNF or 4NF; generate: the schema's highest "
        "form is exactly FORM, 1NF and 2NF too",
        "FORM"},
@@ -212,6 +212,26 @@ const std::vector<OptionInfo>& options() {
        {Command::kGrade},
        {},
        "Accept a canonical cover: right sides may hold several attributes"},
+      {"to",
+       Kind::kChoice,
+       {Command::kConvert},
+       {{"strict"}, {"exercise"}},
+       "The notation to write (default: the other one)",
+       "NOTATION"},
+      {"title",
+       Kind::kText,
+       {},
+       {},
+       "The title of a worked solution (default: the relation's name, else "
+       "the file's)",
+       "TEXT"},
+      {"attributes",
+       Kind::kPositional,
+       {Command::kClosure},
+       {},
+       "Names as the input writes them: separated by commas as on a table "
+       "line, or as a side of a dependency in the exercise notation",
+       "ATTRIBUTES"},
       {"attributes",
        Kind::kInteger,
        {Command::kGenerate},
@@ -277,26 +297,6 @@ const std::vector<OptionInfo>& options() {
        "C exercises, no two alike even after renaming attributes (default "
        "1)",
        "C"},
-      {"to",
-       Kind::kChoice,
-       {Command::kConvert},
-       {{"strict"}, {"exercise"}},
-       "The notation to write (default: the other one)",
-       "NOTATION"},
-      {"title",
-       Kind::kText,
-       {},
-       {},
-       "The title of a worked solution (default: the relation's name, else "
-       "the file's)",
-       "TEXT"},
-      {"attributes",
-       Kind::kPositional,
-       {Command::kClosure},
-       {},
-       "Names as the input writes them: separated by commas as on a table "
-       "line, or as a side of a dependency in the exercise notation",
-       "ATTRIBUTES"},
   };
   return all;
 }

@@ -105,7 +105,10 @@ struct OptionInfo {
 
   // A choice offered on the command line as a flag per value.
   bool offeredAsFlags() const {
-    return !choices.empty() && choices.front().flag != nullptr;
+    for (const Choice& choice : choices) {
+      if (choice.flag != nullptr) return true;
+    }
+    return false;
   }
   // Given on the command line as --name VALUE.
   bool takesValue() const {

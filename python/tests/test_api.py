@@ -67,7 +67,7 @@ def test_errors_name_the_line():
         fdtools.Schema(tables=[["a\nb"]])
     with pytest.raises(ValueError, match="--notation: latex not in"):
         fdtools.read(ADDRESS, notation="latex")
-    with pytest.raises(ValueError, match=r"--form: 5NF not in \{3NF,BCNF,4NF\}"):
+    with pytest.raises(ValueError, match=r"--form: 5NF not in \{1NF,2NF,3NF,BCNF,4NF\}"):
         fdtools.check_decomposition(fdtools.read(ADDRESS), "5NF")
     with pytest.raises(ValueError, match="at least 1"):
         fdtools.read(ADDRESS).keys(max_keys=0)

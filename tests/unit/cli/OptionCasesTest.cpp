@@ -19,26 +19,36 @@ namespace {
 
 using report::OptionInfo;
 
-const OptionInfo& optionNamed(const std::string& name) {
+// The option of that name that `command` takes (two commands may give
+// one name to two options), else the first of the name.
+const OptionInfo& optionNamed(const std::string& name,
+                              const std::string& command) {
+  const OptionInfo* first = nullptr;
   for (const OptionInfo& option : report::options()) {
-    if (name == option.name) return option;
+    if (name != option.name) continue;
+    if (report::takesOption(option, *report::commandNamed(command))) {
+      return option;
+    }
+    if (first == nullptr) first = &option;
   }
+  if (first != nullptr) return *first;
   ADD_FAILURE() << "no option " << name;
   return report::options().front();
 }
 
 // The words of `options` on a command line; the closure's names after the
 // file, as its positional argument.
-void addWords(const nlohmann::json& options, std::vector<std::string>& words,
+void addWords(const std::string& command, const nlohmann::json& options,
+              std::vector<std::string>& words,
               std::vector<std::string>& trailing) {
   for (const auto& [name, value] : options.items()) {
-    const OptionInfo& option = optionNamed(name);
+    const OptionInfo& option = optionNamed(name, command);
     const std::string text = value.get<std::string>();
     const std::string spelled = report::optionSpelling(option, text);
     if (option.kind == OptionInfo::Kind::kPositional) {
       trailing.push_back(text);
     } else if (option.kind == OptionInfo::Kind::kFlag ||
-               option.offeredAsFlags()) {
+               (option.offeredAsFlags() && spelled != "--" + name)) {
       ASSERT_EQ(text == "true" || option.kind != OptionInfo::Kind::kFlag, true);
       words.push_back(spelled);
     } else {
@@ -62,8 +72,13 @@ TEST(OptionCasesTest, TheCommandLineAnswersEachCaseAsThePageAndPythonDo) {
     std::vector<std::string> words = {"fdtools",
                                       c["command"].get<std::string>()};
     std::vector<std::string> trailing;
-    addWords(c["options"], words, trailing);
-    words.push_back(input.string());
+    addWords(c["command"].get<std::string>(), c["options"], words, trailing);
+    const std::string command = c["command"].get<std::string>();
+    bool inputTaken = true;
+    for (const auto& info : report::commands()) {
+      if (command == info.name) inputTaken = !info.noInput;
+    }
+    if (inputTaken) words.push_back(input.string());
     if (c.value("second", false)) words.push_back(input.string());
     words.insert(words.end(), trailing.begin(), trailing.end());
     std::vector<const char*> argv;
