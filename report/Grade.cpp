@@ -1,7 +1,6 @@
 #include "report/Grade.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -737,6 +736,30 @@ class PointRules {
   std::vector<std::pair<std::string, double>> rules_;
 };
 
+// Digits with at most one point among them ("2", "0.5"), as a number;
+// read here, not by the C library, so that no locale changes the point
+// and every platform reads them alike.
+std::optional<double> decimal(const std::string& text) {
+  double value = 0;
+  double scale = 0;
+  int digits = 0;
+  for (const char c : text) {
+    if (c == '.' && scale == 0) {
+      scale = 1;
+      continue;
+    }
+    if (c < '0' || c > '9' || ++digits > 12) return std::nullopt;
+    if (scale == 0) {
+      value = value * 10 + (c - '0');
+    } else {
+      scale /= 10;
+      value += (c - '0') * scale;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
 // The "# points: ..." lines of the exercise, in order.
 std::optional<Error> pointsInExercise(
     const std::string& text,
@@ -845,11 +868,8 @@ bool readPoints(const std::string& text,
       value = value.substr(0, comma);
     }
     value = trimmed(value);
-    double number = 0;
-    const auto [end, problem] =
-        std::from_chars(value.data(), value.data() + value.size(), number);
-    if (problem != std::errc() || end != value.data() + value.size() ||
-        !(number >= 0) || !std::isfinite(number)) {
+    const std::optional<double> number = decimal(value);
+    if (!number) {
       error = "points for " + name + ": " + value +
               " is not a number of points (0 or more)";
       return false;
@@ -863,7 +883,7 @@ bool readPoints(const std::string& text,
               "4NF)";
       return false;
     }
-    points.emplace_back(name, number);
+    points.emplace_back(name, *number);
     name = next;
   }
   return true;

@@ -5,6 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "report/Generate.h"
+#include "report/Grade.h"
+#include "report/GradeWriter.h"
 #include "report/Pipeline.h"
 #include "report/Request.h"
 #include "report/Writers.h"
@@ -45,9 +48,25 @@ std::string run(const std::string& command, const std::string& inputText,
   const report::RequestOutcome made = report::makeRequest(command, values);
   if (!made.request) return errorJson(made.error);
   const report::Request& request = *made.request;
+  std::ostringstream out;
+  if (request.command == report::Command::kGrade) {
+    // The answer sheet is the second text.
+    const report::GradeOutcome graded = report::grade(
+        inputText, {{"answer", second.value_or(""), ""}}, request);
+    if (graded.error) return errorJson(report::errorText(*graded.error));
+    report::writeGradesJson(out, graded.grades);
+    return out.str();
+  }
+  if (request.command == report::Command::kGenerate) {
+    const report::GenerateOutcome generated =
+        report::generateExercises(request);
+    if (generated.error) return errorJson(generated.error->message);
+    report::writeGenerated(out, generated.answer, request.format);
+    if (request.format == report::Format::kJson) return out.str();
+    return nlohmann::json{{"document", out.str()}}.dump();
+  }
   const report::Outcome outcome = report::run(inputText, second, request);
   if (outcome.error) return errorJson(report::errorText(*outcome.error));
-  std::ostringstream out;
   report::writeAnswers(out, outcome.answers, request.format);
   if (request.format == report::Format::kJson) return out.str();
   return nlohmann::json{{"document", out.str()}}.dump();

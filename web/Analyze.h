@@ -13,7 +13,8 @@ namespace fdtools::web {
 // names (report/Request.h: "max-keys", "form", "notation", "names", "to",
 // "attributes", "brief", "steps", "format"), each a string, an integer or
 // a boolean, and "second": the second file's text, for equivalent and
-// check-cover. A "format" other than "json" gives the answers as
+// check-cover, or the answer sheet for grade (generate reads no input). A
+// "format" other than "json" gives the answers as
 // {"document": "..."}. Every failure, bad options included, comes back as
 // {"error": "..."}, worded as the command words it; nothing throws.
 std::string analyze(const std::string& command, const std::string& inputText,

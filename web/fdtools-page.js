@@ -644,6 +644,66 @@ async function run() {
   document.body.dataset.analyses = String(Number(document.body.dataset.analyses || 0) + 1);
 }
 
+// The grades of the answer sheet against the exercise in the editor: each
+// question's points, each criterion passed or failed with its feedback and
+// the rows that show it.
+async function gradeAnswer() {
+  const result = await analyze('grade', $('input').value,
+      {second: $('answer').value, form: $('gradeForm').value});
+  const graded = $('graded');
+  if (result.error) {
+    graded.replaceChildren(el('p', {class: 'violation', role: 'alert'}, 'Cannot grade: ' + result.error));
+    return;
+  }
+  const answer = result.grade.answers[0];
+  const parts = [el('p', null, badge(answer.points + ' of ' + answer.maxPoints + ' points',
+      answer.points === answer.maxPoints ? 'good' : 'bad'))];
+  if (answer.error) parts.push(el('p', {class: 'violation'}, answer.error));
+  if (answer.warnings.length) parts.push(list(answer.warnings, (w) => w));
+  for (const question of answer.questions) {
+    const card = el('div', {class: 'card question'},
+        el('strong', null, question.question), ' ',
+        badge(question.points + ' of ' + question.maxPoints, question.points === question.maxPoints ? 'good' : 'bad'));
+    card.append(list(question.criteria, (c) => {
+      const item = el('span', {class: c.passed ? 'passed' : 'failed'},
+          badge(c.passed ? 'passed' : 'failed', c.passed ? 'good' : 'bad'), ' ', c.name,
+          ' (' + c.points + ' of ' + c.maxPoints + ')', c.feedback ? ': ' + c.feedback : '');
+      if (!c.witness) return item;
+      const rows = c.witness.rows.map((row) => el('tr', null, ...row.map((v) => el('td', null, v))));
+      if (c.witness.joinedRow) {
+        rows.push(el('tr', {class: 'joined'}, ...c.witness.joinedRow.map((v) => el('td', {class: 'marked'}, v))));
+      }
+      return el('span', null, item, el('div', {class: 'scroll'}, el('table', {class: 'grid'},
+          el('tr', null, ...c.witness.columns.map((name) => el('th', {scope: 'col'}, name))), ...rows)));
+    }));
+    parts.push(card);
+  }
+  graded.replaceChildren(...parts);
+}
+
+// A new exercise with the properties chosen, into the editor; the seed
+// moves on, so that the next one is another.
+async function makeExercise() {
+  const options = {attributes: Number($('exAttributes').value) || 6,
+                   seed: Number($('exSeed').value) || 0};
+  if ($('exKeys').value) options.keys = Number($('exKeys').value);
+  if ($('exForm').value) options.form = $('exForm').value;
+  if (Number($('exTables').value) > 0) options.tables = Number($('exTables').value);
+  if ($('exJoin').value) options[$('exJoin').value] = true;
+  if ($('exWords').checked) options.words = true;
+  const result = await analyze('generate', '', options);
+  if (result.error) {
+    $('status').textContent = 'no exercise: ' + result.error;
+    return;
+  }
+  if (!result.generate.complete) {
+    $('status').textContent = 'no exercise: ' + result.generate.stopped;
+    return;
+  }
+  $('exSeed').value = String(options.seed + 1);
+  load(result.generate.variants[0].text);
+}
+
 function schedule() {
   clearTimeout(pending);
   pending = setTimeout(run, 250);
@@ -728,6 +788,8 @@ function start() {
   $('openFile').addEventListener('click', () => $('file').click());
   $('clear').addEventListener('click', () => { load(''); $('input').focus(); });
   $('copyStrict').addEventListener('click', () => unlessCancelled(copyStrict));
+  $('gradeAnswer').addEventListener('click', () => unlessCancelled(gradeAnswer));
+  $('makeExercise').addEventListener('click', () => unlessCancelled(makeExercise));
   $('downloadLatex').addEventListener('click', () => unlessCancelled(() => downloadDocument('latex')));
   $('downloadMarkdown').addEventListener('click', () => unlessCancelled(() => downloadDocument('markdown')));
   $('cancel').addEventListener('click', () => {

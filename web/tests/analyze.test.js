@@ -146,6 +146,31 @@ test('the option cases shared with the command and Python', async () => {
   }
 });
 
+test('grading and generating give the native JSON', async () => {
+  const engine = await createFdtools();
+  const exercise = path.join(work, 'exercise.txt');
+  const sheet = path.join(work, 'answer');
+  const text = 'R(A,B,C,D)\nR1(A,B,C)\nR2(C,D)\nAB -> C\nC -> D\n';
+  const answer = '# student 1\nkeys: AB, C\nclosure A: AC\ncover: AB -> CD\nform R2: BCNF\n' +
+                 'decomposition:\n S1(A,B)\n S2(C,D)\n';
+  fs.writeFileSync(exercise, text);
+  fs.writeFileSync(sheet, answer);
+  for (const [options, flags] of [[{}, []], [{form: 'BCNF', canonical: true, points: 'keys=2'},
+                                           ['--bcnf', '--canonical', '--points', 'keys=2']]]) {
+    const fromPage = engine.analyze('grade', text, JSON.stringify({...options, second: answer}));
+    const fromNative = runNative(['--json', 'grade', ...flags, exercise, sheet]);
+    // The page names the sheet "answer", as the file here is named.
+    assert.strictEqual(fromPage, fromNative.stdout.replace(sheet, 'answer'));
+  }
+  for (const [options, flags] of [
+    [{attributes: 6, keys: 2, count: 3, seed: 5}, ['--attributes', '6', '--keys', '2', '--count', '3', '--seed', '5']],
+    [{attributes: 7, words: true, form: '3NF', tables: 2, count: 2}, ['--attributes', '7', '--words', '--form', '3NF', '--tables', '2', '--count', '2']],
+  ]) {
+    const fromPage = engine.analyze('generate', '', JSON.stringify(options));
+    assert.strictEqual(fromPage, runNative(['--json', 'generate', ...flags]).stdout);
+  }
+});
+
 test('errors come back as JSON, never as an exception', async () => {
   const engine = await createFdtools();
   const cases = [

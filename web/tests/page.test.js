@@ -311,6 +311,35 @@ test('multivalued dependencies: the 4NF violation, rows the chase added, a 4NF s
   await page.close();
 });
 
+test('a new exercise to order, and an answer to it graded with feedback', async () => {
+  const {page, errors} = await openPage({width: 1280, height: 900});
+  let before = await analyses(page);
+  await page.click('#newExercise summary');
+  await page.fill('#exAttributes', '5');
+  await page.fill('#exKeys', '2');
+  await page.fill('#exSeed', '4');
+  await page.click('#makeExercise');
+  await page.waitForFunction((n) => Number(document.body.dataset.analyses || 0) > n, before);
+  assert.match(await page.inputValue('#input'), /^R\(A, B, C, D, E\)/);
+  await page.click('#tab-keys');
+  assert.strictEqual(await page.locator('#keys .set').count() >= 2, true);
+  assert.strictEqual(await page.inputValue('#exSeed'), '5');
+  // A sheet for a known exercise: one key right, one wrong, a lossy split.
+  before = await analyses(page);
+  await typeInput(page, 'R(A,B,C,D)\nAB -> C\nC -> D\n');
+  await page.click('#tab-grade');
+  await page.fill('#answer', '# student 7\nkeys: AB, C\ndecomposition:\n  S1(A,B)\n  S2(C,D)\n');
+  await page.click('#gradeAnswer');
+  await page.locator('#graded .question').nth(1).waitFor();
+  assert.match(await page.textContent('#graded'), /1 of 4 points/);
+  assert.match(await page.textContent('#graded .question >> nth=0'), /\{C\} is not a key/);
+  assert.match(await page.textContent('#graded .question >> nth=1'), /failed lossless.*the join adds/);
+  assert.strictEqual(await page.locator('#graded table.grid').count() >= 2, true);
+  await page.screenshot({path: path.join(shots, 'grade.png'), fullPage: true});
+  assert.deepStrictEqual(errors, []);
+  await page.close();
+});
+
 test('answers outdated by an error say so and cannot be downloaded', async () => {
   const {page} = await openPage({width: 1280, height: 900});
   await page.click('#tab-synthesis');
@@ -325,7 +354,7 @@ test('answers outdated by an error say so and cannot be downloaded', async () =>
 test('no critical or serious accessibility findings (axe-core)', async () => {
   const {page} = await openPage({width: 1280, height: 900});
   await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
-  for (const tab of ['overview', 'forms', 'lossless']) {
+  for (const tab of ['overview', 'forms', 'lossless', 'grade']) {
     await page.click('#tab-' + tab);
     const results = await page.evaluate(() => axe.run(document));
     const bad = results.violations.filter((v) => v.impact === 'critical' || v.impact === 'serious');
