@@ -15,6 +15,7 @@
 #include "design/Synthesis.h"
 #include "notation/DataTable.h"
 #include "notation/InputFormat.h"
+#include "report/Generate.h"
 #include "report/Grade.h"
 #include "tests/support/InputGenerator.h"
 
@@ -230,6 +231,38 @@ void BM_GradeAnswers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_GradeAnswers)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 100 exercises of 8 attributes, each written, read back and answered with
+// its steps, as `fdtools generate --count 100` makes them: arg 0 asks only
+// for the attributes, 1 for exactly 2 keys, 2 for 3NF exactly, 3 for a
+// lossless split into 3 tables losing one dependency.
+void BM_GenerateExercises(benchmark::State& state) {
+  report::Request request;
+  request.command = report::Command::kGenerate;
+  request.generate.attributes = 8;
+  request.generate.count = 100;
+  switch (state.range(0)) {
+    case 1:
+      request.generate.keys = 2;
+      break;
+    case 2:
+      request.generate.form = design::NormalFormName::k3nf;
+      break;
+    case 3:
+      request.generate.tables = 3;
+      request.generate.lossless = true;
+      request.generate.lost = 1;
+      break;
+    default:
+      break;
+  }
+  for (auto _ : state) {
+    const report::GenerateOutcome made = report::generateExercises(request);
+    if (made.error || made.answer.variants.size() != 100) std::abort();
+    benchmark::DoNotOptimize(made.answer.drawn);
+  }
+}
+BENCHMARK(BM_GenerateExercises)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fdtools

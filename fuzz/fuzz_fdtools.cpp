@@ -5,7 +5,7 @@
 // that parses, with its version) and nothing on standard error, or nothing
 // on standard output and one message starting "fdtools: ". A command that
 // compares two files gets the bytes as the first and a fixed file as the
-// second; check-data also gets them as its data.
+// second; check-data also gets them as its data, grade as an answer sheet.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
   };
   for (const report::CommandInfo& info : report::commands()) {
+    // Generate reads no input.
+    if (info.noInput) continue;
     // Every input through the exercise reader too, not only those that
     // look like exercises: twice more for a few commands.
     const bool both = info.command == report::Command::kKeys ||
@@ -91,6 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       if (info.secondFile != nullptr) argv.push_back(second.c_str());
       runOnce(argv, info.isCheck, json);
     }
+  }
+  // grade reads the bytes as an answer sheet too, against a fixed
+  // exercise, as a folder of one would be read.
+  for (const bool json : {false, true}) {
+    std::vector<const char*> argv = {"fdtools", "grade"};
+    if (json) argv.push_back("--json");
+    argv.push_back(schema.c_str());
+    argv.push_back("-");
+    runOnce(argv, false, json);
   }
   // check-data reads the bytes as data too, against a fixed schema.
   for (const bool json : {false, true}) {

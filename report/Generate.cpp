@@ -7,6 +7,7 @@
 #include "notation/ExerciseFormat.h"
 #include "report/DocumentWriter.h"
 #include "report/JsonStream.h"
+#include "report/JsonWriter.h"
 #include "report/Wording.h"
 
 namespace fdtools::report {
@@ -572,6 +573,8 @@ void writeGift(std::ostream& out, const GenerateAnswer& answer) {
 void writeGeneratedJson(std::ostream& out, const GenerateAnswer& answer) {
   JsonStream json(out);
   json.beginObject();
+  json.key("version");
+  json.number(kJsonVersion);
   json.key("generate");
   json.beginObject();
   json.key("complete");

@@ -1,6 +1,7 @@
 #include "report/GradeWriter.h"
 
 #include "report/JsonStream.h"
+#include "report/JsonWriter.h"
 #include "report/NameEncoding.h"
 #include "report/Wording.h"
 
@@ -93,6 +94,8 @@ void writeGradesText(std::ostream& out, const Grades& grades) {
 void writeGradesJson(std::ostream& out, const Grades& grades) {
   JsonStream json(out);
   json.beginObject();
+  json.key("version");
+  json.number(kJsonVersion);
   json.key("grade");
   json.beginObject();
   json.key("questions");
