@@ -251,7 +251,7 @@ test('tabs by keyboard, examples, clear, and warnings by the input', async () =>
   assert.match(decodeURIComponent(page.url()), /#tab=keys&/);
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowLeft');
-  assert.strictEqual(await page.getAttribute('#tab-synthesis', 'aria-selected'), 'true');
+  assert.strictEqual(await page.getAttribute('#tab-grade', 'aria-selected'), 'true');
 
   // "Open file" is reached by the keyboard: a button.
   assert.strictEqual(await page.evaluate(() => document.getElementById('openFile').tagName), 'BUTTON');
