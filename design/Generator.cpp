@@ -177,6 +177,25 @@ GeneratedVariant drawSchema(Random& random, const GenerateSpec& spec) {
   return variant;
 }
 
+// `tables` in order, when they make an exercise's decomposition: each of
+// at least two attributes and fewer than `n`, none inside another; else
+// none.
+std::vector<AttributeSet> decomposition(std::vector<AttributeSet> tables,
+                                        int n) {
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    const int size = static_cast<int>(tables[i].size());
+    if (size < 2 || size == n) return {};
+    for (std::size_t j = 0; j < tables.size(); ++j) {
+      if (i != j && tables[i].isSubsetOf(tables[j])) return {};
+    }
+  }
+  std::sort(tables.begin(), tables.end(),
+            [](const AttributeSet& a, const AttributeSet& b) {
+              return a.ids() < b.ids();
+            });
+  return tables;
+}
+
 // `t` tables of at least two attributes, none inside another, together
 // holding every attribute; empty when the draw fails.
 std::vector<AttributeSet> drawTables(Random& random, int n, int t) {
@@ -190,17 +209,7 @@ std::vector<AttributeSet> drawTables(Random& random, int n, int t) {
     for (const AttributeSet& table : tables) held = held || table.contains(a);
     if (!held) tables[static_cast<std::size_t>(random.below(t))].insert(a);
   }
-  for (std::size_t i = 0; i < tables.size(); ++i) {
-    if (static_cast<int>(tables[i].size()) == n) return {};
-    for (std::size_t j = 0; j < tables.size(); ++j) {
-      if (i != j && tables[i].isSubsetOf(tables[j])) return {};
-    }
-  }
-  std::sort(tables.begin(), tables.end(),
-            [](const AttributeSet& a, const AttributeSet& b) {
-              return a.ids() < b.ids();
-            });
-  return tables;
+  return decomposition(std::move(tables), n);
 }
 
 // `t` tables split from the whole relation along dependencies: a table
@@ -230,17 +239,7 @@ std::vector<AttributeSet> splitTables(Random& random, Audit& audit,
     tables.push_back(std::move(rest));
   }
   if (static_cast<int>(tables.size()) != t) return {};
-  for (std::size_t i = 0; i < tables.size(); ++i) {
-    if (tables[i].size() < 2) return {};
-    for (std::size_t j = 0; j < tables.size(); ++j) {
-      if (i != j && tables[i].isSubsetOf(tables[j])) return {};
-    }
-  }
-  std::sort(tables.begin(), tables.end(),
-            [](const AttributeSet& a, const AttributeSet& b) {
-              return a.ids() < b.ids();
-            });
-  return tables;
+  return decomposition(std::move(tables), n);
 }
 
 Schema schemaOf(const GeneratedVariant& variant) {
