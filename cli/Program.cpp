@@ -18,6 +18,7 @@
 #include "frame/TextInputFile.h"
 #include "frame/TextOutputFile.h"
 #include "report/Command.h"
+#include "report/Diagram.h"
 #include "report/Generate.h"
 #include "report/Grade.h"
 #include "report/GradeWriter.h"
@@ -525,6 +526,10 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
   if (outcome.error)
     return fail(err, report::errorText(*outcome.error, inputNames));
   const report::Answers& answers = outcome.answers;
+  if (request.command == Command::kDiagram) {
+    report::writeRequestedDiagram(out, answers, request);
+    return finish(out, err, 0);
+  }
   if (answers.synthesis) {
     const std::string& file = answers.synthesis->file;
     std::string reason;

@@ -52,6 +52,10 @@ const std::vector<CommandInfo>& commands() {
        "--form, --tables ...), each checked, with answer keys, as a worked "
        "solution or a Moodle quiz",
        nullptr, false, false, true},
+      {Command::kDiagram, "diagram",
+       "a picture: the dependency diagram of the relation (or of --table "
+       "TABLE), or with --kind tree the BCNF (--4nf: 4NF) decomposition "
+       "tree, as SVG, DOT, TikZ or Mermaid (--format)"},
   };
   return all;
 }

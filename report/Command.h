@@ -25,6 +25,7 @@ enum class Command {
   kCheckData,
   kGrade,
   kGenerate,
+  kDiagram,
 };
 
 struct CommandInfo {

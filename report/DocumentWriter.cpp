@@ -57,39 +57,6 @@ void foldLongLines(std::string& text) {
   }
 }
 
-std::string latexEscaped(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '\\':
-        escaped += "\\textbackslash{}";
-        break;
-      case '{':
-      case '}':
-      case '$':
-      case '&':
-      case '#':
-      case '_':
-      case '%':
-        escaped += '\\';
-        escaped += c;
-        break;
-      case ',':
-        // Names listed with commas alone may break there.
-        escaped += ",\\allowbreak{}";
-        break;
-      case '^':
-        escaped += "\\^{}";
-        break;
-      case '~':
-        escaped += "\\~{}";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 class Latex : public Markup {
  public:
@@ -697,6 +664,40 @@ class Writer {
 };
 
 }  // namespace
+
+std::string latexEscaped(const std::string& text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        escaped += "\\textbackslash{}";
+        break;
+      case '{':
+      case '}':
+      case '$':
+      case '&':
+      case '#':
+      case '_':
+      case '%':
+        escaped += '\\';
+        escaped += c;
+        break;
+      case ',':
+        // Names listed with commas alone may break there.
+        escaped += ",\\allowbreak{}";
+        break;
+      case '^':
+        escaped += "\\^{}";
+        break;
+      case '~':
+        escaped += "\\~{}";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
 
 namespace {
 

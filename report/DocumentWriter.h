@@ -15,6 +15,9 @@ namespace fdtools::report {
 
 enum class DocumentFormat { kLatex, kMarkdown };
 
+// `text` as LaTeX typesets it literally, in text mode.
+std::string latexEscaped(const std::string& text);
+
 // `answers` should hold steps (Options::steps); parts without them are
 // written with their answers alone.
 void writeDocument(std::ostream& out, const Answers& answers,

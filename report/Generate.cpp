@@ -676,6 +676,11 @@ void writeGenerated(std::ostream& out, const GenerateAnswer& answer,
                                                   : DocumentFormat::kMarkdown);
       return;
     }
+    // Pictures are diagram's; the request refuses them here.
+    case Format::kSvg:
+    case Format::kDot:
+    case Format::kTikz:
+    case Format::kMermaid:
     case Format::kText:
       for (std::size_t v = 0; v < answer.variants.size(); ++v) {
         if (v > 0) out << "\n";

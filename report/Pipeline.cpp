@@ -271,6 +271,44 @@ std::optional<Error> checkData(design::Audit& audit, const Request& request,
   return std::nullopt;
 }
 
+// What a diagram is drawn from: the normal forms (their covers, keys and
+// violations) for a dependency diagram, after checking that the table
+// asked is there; the split steps of the BCNF or 4NF decomposition for a
+// tree.
+std::optional<Error> diagramParts(design::Audit& audit, const Request& request,
+                                  const std::vector<std::string>& lines,
+                                  Answers& answers) {
+  if (request.tree) {
+    const design::NormalFormName method =
+        request.form.value_or(design::NormalFormName::kBcnf);
+    if (method == design::NormalFormName::k3nf) {
+      return Error{0, 0,
+                   "--kind tree: the 3NF synthesis splits nothing; draw the "
+                   "tree of --bcnf or --4nf"};
+    }
+    SynthesisAnswer synthesis;
+    if (!answers.steps) answers.steps.emplace();
+    design::SynthesisSteps& steps = answers.steps->synthesis.emplace();
+    if (auto error = synthesize(audit, method, lines, synthesis, &steps)) {
+      return error;
+    }
+    answers.synthesis = std::move(synthesis);
+    return std::nullopt;
+  }
+  if (!request.table.empty() &&
+      std::find(answers.tableNames.begin(), answers.tableNames.end(),
+                request.table) == answers.tableNames.end()) {
+    return Error{0, 0,
+                 "--table " + request.table + ": no such table" +
+                     (answers.tableNames.empty()
+                          ? std::string(" (the input names none)")
+                          : " (the tables: " +
+                                listedInWords(answers.tableNames) + ")")};
+  }
+  answers.normalForms = audit.normalForms();
+  return std::nullopt;
+}
+
 // Computes every part of `request.command` into `answers`; `second` is
 // the data of check-data.
 std::optional<Error> compute(design::Audit& audit, const Request& request,
@@ -405,6 +443,11 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         }
         break;
       case Command::kReport:
+        break;
+      case Command::kDiagram:
+        if (auto error = diagramParts(audit, request, lines, answers)) {
+          return error;
+        }
         break;
       case Command::kGrade:
       case Command::kGenerate:
@@ -707,6 +750,7 @@ bool hasSteps(Command command) {
     case Command::kCheckData:
     case Command::kGrade:
     case Command::kGenerate:
+    case Command::kDiagram:
       return false;
     default:
       return true;

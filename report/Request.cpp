@@ -119,10 +119,19 @@ const std::vector<OptionInfo>& options() {
       {"format",
        Kind::kChoice,
        {},
-       {{"text"}, {"json"}, {"latex"}, {"markdown"}, {"moodle"}, {"gift"}},
+       {{"text"},
+        {"json"},
+        {"latex"},
+        {"markdown"},
+        {"moodle"},
+        {"gift"},
+        {"svg"},
+        {"dot"},
+        {"tikz"},
+        {"mermaid"}},
        "text (default), json (as --json), or a worked solution with its "
        "steps as a latex or markdown document; for generate also a moodle "
-       "(XML) or gift quiz",
+       "(XML) or gift quiz; for diagram svg (default), dot, tikz or mermaid",
        "FORMAT"},
       {"brief",
        Kind::kFlag,
@@ -183,7 +192,7 @@ const std::vector<OptionInfo>& options() {
       {"form",
        Kind::kChoice,
        {Command::kSynthesize, Command::kCheckDecomposition, Command::kGrade,
-        Command::kGenerate},
+        Command::kGenerate, Command::kDiagram},
        {{"1NF"},
         {"2NF"},
         {"3NF", "3nf",
@@ -232,6 +241,19 @@ const std::vector<OptionInfo>& options() {
        "Names as the input writes them: separated by commas as on a table "
        "line, or as a side of a dependency in the exercise notation",
        "ATTRIBUTES"},
+      {"kind",
+       Kind::kChoice,
+       {Command::kDiagram},
+       {{"dependencies"}, {"tree"}},
+       "dependencies (default): the dependency diagram; tree: the split tree "
+       "of the BCNF (or with --4nf the 4NF) decomposition",
+       "KIND"},
+      {"table",
+       Kind::kText,
+       {Command::kDiagram},
+       {},
+       "The table whose dependency diagram to draw (default: the relation)",
+       "TABLE"},
       {"attributes",
        Kind::kInteger,
        {Command::kGenerate},
@@ -381,15 +403,36 @@ RequestOutcome makeRequest(const std::string& commandName,
                      : *format == "markdown" ? Format::kMarkdown
                      : *format == "moodle"   ? Format::kMoodle
                      : *format == "gift"     ? Format::kGift
+                     : *format == "svg"      ? Format::kSvg
+                     : *format == "dot"      ? Format::kDot
+                     : *format == "tikz"     ? Format::kTikz
+                     : *format == "mermaid"  ? Format::kMermaid
                                              : Format::kText;
+    const bool picture =
+        request.format == Format::kSvg || request.format == Format::kDot ||
+        request.format == Format::kTikz || request.format == Format::kMermaid;
+    if (picture != (*command == Command::kDiagram)) {
+      return refuse("--format " + *format +
+                    (picture ? ": only diagram draws a picture"
+                             : ": diagram draws svg, dot, tikz or mermaid"));
+    }
     if ((request.format == Format::kMoodle ||
          request.format == Format::kGift) &&
         *command != Command::kGenerate) {
       return refuse("--format " + *format + ": only generate writes a quiz");
     }
   } else if (given.flag("json")) {
+    if (*command == Command::kDiagram) {
+      return refuse("--json: diagram draws svg, dot, tikz or mermaid");
+    }
     request.format = Format::kJson;
+  } else if (*command == Command::kDiagram) {
+    request.format = Format::kSvg;
   }
+  if (const std::string* kind = given.find("kind")) {
+    request.tree = *kind == "tree";
+  }
+  if (const std::string* table = given.find("table")) request.table = *table;
   if (request.brief && request.steps) {
     return refuse("--brief and --steps: the short form has no steps");
   }

@@ -23,9 +23,20 @@ namespace fdtools::report {
 // notation of textbooks, or whichever the text looks like.
 enum class Notation { kAuto, kStrict, kExercise };
 
-// What the answers are written as: text, JSON, a worked solution, or (for
-// generate) a quiz in Moodle's XML or GIFT.
-enum class Format { kText, kJson, kLatex, kMarkdown, kMoodle, kGift };
+// What the answers are written as: text, JSON, a worked solution, (for
+// generate) a quiz in Moodle's XML or GIFT, or (for diagram) a picture.
+enum class Format {
+  kText,
+  kJson,
+  kLatex,
+  kMarkdown,
+  kMoodle,
+  kGift,
+  kSvg,
+  kDot,
+  kTikz,
+  kMermaid
+};
 
 struct Request {
   Command command = Command::kReport;
@@ -62,6 +73,10 @@ struct Request {
   // For generate: what to make, and names as words of a domain.
   design::GenerateSpec generate;
   bool words = false;
+  // For diagram: the split tree rather than the dependency diagram, and
+  // the table drawn (empty: the relation).
+  bool tree = false;
+  std::string table;
   // A worked solution's title, as given; empty: made from the exercise.
   std::string title;
   // Not an option: the input's file name without its folders, as a front

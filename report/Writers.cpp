@@ -18,9 +18,14 @@ void writeAnswers(std::ostream& out, const Answers& answers, Format format) {
       writeDocument(out, answers, DocumentFormat::kMarkdown);
       return;
     case Format::kText:
-    // A quiz is made by generate alone; the request refuses it elsewhere.
+    // A quiz is made by generate alone, a picture by diagram (see
+    // Diagram.h); the request refuses them elsewhere.
     case Format::kMoodle:
     case Format::kGift:
+    case Format::kSvg:
+    case Format::kDot:
+    case Format::kTikz:
+    case Format::kMermaid:
       writeText(out, answers);
       return;
   }

@@ -1,0 +1,627 @@
+#include "report/Diagram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "report/DocumentWriter.h"
+#include "report/Wording.h"
+
+namespace fdtools::report {
+namespace {
+
+using design::AttributeSet;
+using design::Dependency;
+using Style = DiagramModel::Arrow::Style;
+
+// Sizes in points. Text is measured by an average width per character:
+// enough room for the sans-serif faces browsers and TeX use.
+constexpr double kCharWidth = 7.4;
+constexpr double kTextPad = 14;
+constexpr double kBoxHeight = 26;
+constexpr double kGap = 12;
+constexpr double kMargin = 10;
+// Dependency diagrams: the first lane under the boxes, and between lanes.
+constexpr double kFirstLane = 20;
+constexpr double kLane = 16;
+// Trees: between a node and its children.
+constexpr double kLevel = 64;
+
+double textWidth(const std::string& text) {
+  // UTF-8 continuation bytes take no room of their own.
+  double characters = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  }
+  return characters * kCharWidth;
+}
+
+const char* styleName(Style style) {
+  switch (style) {
+    case Style::kPartial:
+      return "partial";
+    case Style::kTransitive:
+      return "transitive";
+    case Style::kMultivalued:
+      return "multivalued";
+    case Style::kPlain:
+      break;
+  }
+  return "";
+}
+
+std::string plainSet(const design::Schema& schema, const AttributeSet& set) {
+  std::string text = "{";
+  for (const int id : set.ids()) {
+    if (text.size() > 1) text += ",";
+    text += schema.name(id);
+  }
+  return text + "}";
+}
+
+DiagramLayout dependencyLayout(const DiagramModel& model) {
+  DiagramLayout layout;
+  double x = kMargin;
+  std::vector<double> centre;
+  for (std::size_t n = 0; n < model.nodes.size(); ++n) {
+    const double width = std::max(36.0, textWidth(model.nodes[n]) + kTextPad);
+    layout.boxes.push_back({x, kMargin, width, kBoxHeight, model.nodes[n],
+                            n < model.marked.size() && model.marked[n]});
+    centre.push_back(x + width / 2);
+    x += width + kGap;
+  }
+  const double row = x - kGap;
+  const double bottom = kMargin + kBoxHeight;
+  double labelRight = row;
+  for (std::size_t a = 0; a < model.arrows.size(); ++a) {
+    const DiagramModel::Arrow& arrow = model.arrows[a];
+    const double lane = bottom + kFirstLane + kLane * static_cast<double>(a);
+    // Arrows that leave or reach one attribute stand apart a little.
+    const double shift = (static_cast<double>(a % 5) - 2) * 3;
+    double left = 1e18;
+    double right = -1e18;
+    for (const auto* ends : {&arrow.from, &arrow.to}) {
+      for (const int n : *ends) {
+        left = std::min(left, centre[static_cast<std::size_t>(n)] + shift);
+        right = std::max(right, centre[static_cast<std::size_t>(n)] + shift);
+      }
+    }
+    for (const int n : arrow.from) {
+      const double at = centre[static_cast<std::size_t>(n)] + shift;
+      layout.paths.push_back({{{at, bottom}, {at, lane}}, 0, arrow.style});
+    }
+    layout.paths.push_back({{{left, lane}, {right, lane}}, 0, arrow.style});
+    for (const int n : arrow.to) {
+      const double at = centre[static_cast<std::size_t>(n)] + shift;
+      layout.paths.push_back({{{at, lane}, {at, bottom}},
+                              arrow.style == Style::kMultivalued ? 2 : 1,
+                              arrow.style});
+    }
+    if (arrow.style != Style::kPlain) {
+      const std::string text = styleName(arrow.style);
+      const double width = textWidth(text);
+      layout.labels.push_back({row + kGap, lane - kLane / 2 + 1, width,
+                               kLane - 2, text});
+      labelRight = std::max(labelRight, row + kGap + width);
+    }
+  }
+  layout.width = labelRight + kMargin;
+  layout.height = bottom + kFirstLane +
+                  kLane * static_cast<double>(model.arrows.size()) + kMargin;
+  return layout;
+}
+
+DiagramLayout treeLayout(const DiagramModel& model) {
+  DiagramLayout layout;
+  const std::size_t count = model.nodes.size();
+  std::vector<std::vector<int>> children(count);
+  int root = -1;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (model.parent[n] < 0) {
+      root = static_cast<int>(n);
+    } else {
+      children[static_cast<std::size_t>(model.parent[n])].push_back(
+          static_cast<int>(n));
+    }
+  }
+  // The label of the split below each node.
+  std::vector<std::string> splitLabel(count);
+  for (const DiagramModel::Arrow& arrow : model.arrows) {
+    if (!arrow.label.empty()) {
+      splitLabel[static_cast<std::size_t>(arrow.from.front())] = arrow.label;
+    }
+  }
+  const auto boxWidth = [&](int n) {
+    return std::max(36.0, textWidth(model.nodes[static_cast<std::size_t>(n)]) +
+                              kTextPad);
+  };
+  // Each subtree gets the room of its widest level: its box, its split's
+  // label, or its children side by side. Labels of different nodes then
+  // never meet.
+  std::vector<double> room(count, 0);
+  std::function<double(int)> measure = [&](int n) {
+    double sum = 0;
+    for (const int c : children[static_cast<std::size_t>(n)]) {
+      sum += measure(c) + kGap;
+    }
+    if (sum > 0) sum -= kGap;
+    const double label = textWidth(splitLabel[static_cast<std::size_t>(n)]);
+    return room[static_cast<std::size_t>(n)] =
+               std::max({boxWidth(n), label + kGap, sum});
+  };
+  std::vector<int> depth(count, 0);
+  int deepest = 0;
+  std::vector<double> centre(count, 0);
+  std::function<void(int, double, int)> place = [&](int n, double left,
+                                                    int level) {
+    const auto at = static_cast<std::size_t>(n);
+    depth[at] = level;
+    deepest = std::max(deepest, level);
+    double sum = 0;
+    for (const int c : children[at]) sum += room[static_cast<std::size_t>(c)] + kGap;
+    if (sum > 0) sum -= kGap;
+    double x = left + (room[at] - sum) / 2;
+    for (const int c : children[at]) {
+      place(c, x, level + 1);
+      x += room[static_cast<std::size_t>(c)] + kGap;
+    }
+    centre[at] = left + room[at] / 2;
+  };
+  if (root < 0) return layout;
+  measure(root);
+  place(root, kMargin, 0);
+  const auto top = [&](int n) {
+    return kMargin + kLevel * depth[static_cast<std::size_t>(n)];
+  };
+  for (std::size_t n = 0; n < count; ++n) {
+    const double width = boxWidth(static_cast<int>(n));
+    layout.boxes.push_back({centre[n] - width / 2, top(static_cast<int>(n)),
+                            width, kBoxHeight, model.nodes[n], false});
+  }
+  for (const DiagramModel::Arrow& arrow : model.arrows) {
+    const int from = arrow.from.front();
+    const int to = arrow.to.front();
+    layout.paths.push_back(
+        {{{centre[static_cast<std::size_t>(from)], top(from) + kBoxHeight},
+          {centre[static_cast<std::size_t>(to)], top(to)}},
+         1,
+         arrow.style});
+  }
+  for (std::size_t n = 0; n < count; ++n) {
+    if (splitLabel[n].empty()) continue;
+    const double width = textWidth(splitLabel[n]);
+    layout.labels.push_back({centre[n] - width / 2,
+                             top(static_cast<int>(n)) + kBoxHeight + 6, width,
+                             kLane - 2, splitLabel[n]});
+  }
+  layout.width = room[static_cast<std::size_t>(root)] + 2 * kMargin;
+  layout.height = kMargin * 2 + kLevel * deepest + kBoxHeight;
+  return layout;
+}
+
+std::string xmlEscaped(const std::string& text) {
+  std::string result;
+  for (const char c : text) {
+    switch (c) {
+      case '&': result += "&amp;"; break;
+      case '<': result += "&lt;"; break;
+      case '>': result += "&gt;"; break;
+      case '"': result += "&quot;"; break;
+      default: result += c;
+    }
+  }
+  return result;
+}
+
+std::string number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", value);
+  std::string text = buffer;
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) {
+    text.resize(text.size() - 2);
+  }
+  return text;
+}
+
+const char* colourOf(Style style) {
+  switch (style) {
+    case Style::kPartial:
+      return "#b3261e";
+    case Style::kTransitive:
+      return "#8a5a00";
+    case Style::kMultivalued:
+      return "#1f4e9c";
+    case Style::kPlain:
+      break;
+  }
+  return "#222222";
+}
+
+// An arrow head at the end of the segment (x1,y1)-(x2,y2), `back` points
+// before it, as a polygon's points.
+std::string headPoints(double x1, double y1, double x2, double y2,
+                       double back) {
+  const double length = std::hypot(x2 - x1, y2 - y1);
+  const double ux = length > 0 ? (x2 - x1) / length : 0;
+  const double uy = length > 0 ? (y2 - y1) / length : 1;
+  const double tipX = x2 - ux * back;
+  const double tipY = y2 - uy * back;
+  const double baseX = tipX - ux * 8;
+  const double baseY = tipY - uy * 8;
+  return number(tipX) + "," + number(tipY) + " " + number(baseX - uy * 4) +
+         "," + number(baseY + ux * 4) + " " + number(baseX + uy * 4) + "," +
+         number(baseY - ux * 4);
+}
+
+void writeSvg(std::ostream& out, const DiagramModel& model) {
+  const DiagramLayout layout = layOut(model);
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+      << number(layout.width) << "\" height=\"" << number(layout.height)
+      << "\" viewBox=\"0 0 " << number(layout.width) << " "
+      << number(layout.height) << "\" role=\"img\">\n"
+      << "<title>" << xmlEscaped(model.title) << "</title>\n"
+      << "<desc>" << xmlEscaped(model.description) << "</desc>\n"
+      << "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"none\" "
+         "stroke=\"#222222\">\n";
+  for (const DiagramLayout::Box& box : layout.boxes) {
+    out << "<rect x=\"" << number(box.x) << "\" y=\"" << number(box.y)
+        << "\" width=\"" << number(box.width) << "\" height=\""
+        << number(box.height) << "\" fill=\"#ffffff\""
+        << (box.marked ? " stroke-width=\"2\"" : "") << "/>\n"
+        << "<text x=\"" << number(box.x + box.width / 2) << "\" y=\""
+        << number(box.y + box.height / 2 + 4.5)
+        << "\" text-anchor=\"middle\" stroke=\"none\" fill=\"#111111\""
+        << (box.marked ? " font-weight=\"bold\" text-decoration=\"underline\""
+                       : "")
+        << ">" << xmlEscaped(box.text) << "</text>\n";
+  }
+  for (const DiagramLayout::Path& path : layout.paths) {
+    const char* colour = colourOf(path.style);
+    out << "<polyline points=\"";
+    for (std::size_t p = 0; p < path.points.size(); ++p) {
+      out << (p > 0 ? " " : "") << number(path.points[p].first) << ","
+          << number(path.points[p].second);
+    }
+    out << "\" stroke=\"" << colour << "\""
+        << (path.style == Style::kPartial      ? " stroke-dasharray=\"6 3\""
+            : path.style == Style::kTransitive ? " stroke-dasharray=\"2 3\""
+                                               : "")
+        << "/>\n";
+    const auto& [x1, y1] = path.points[path.points.size() - 2];
+    const auto& [x2, y2] = path.points.back();
+    for (int h = 0; h < path.heads; ++h) {
+      out << "<polygon class=\"head\" points=\""
+          << headPoints(x1, y1, x2, y2, 8.0 * h) << "\" fill=\"" << colour
+          << "\" stroke=\"none\"/>\n";
+    }
+  }
+  for (const DiagramLayout::Label& label : layout.labels) {
+    out << "<text x=\"" << number(label.x) << "\" y=\""
+        << number(label.y + label.height - 3)
+        << "\" stroke=\"none\" fill=\"#333333\" font-size=\"12\">"
+        << xmlEscaped(label.text) << "</text>\n";
+  }
+  out << "</g>\n</svg>\n";
+}
+
+void writeTikz(std::ostream& out, const DiagramModel& model) {
+  const DiagramLayout layout = layOut(model);
+  // A text column is about 345 pt: wider diagrams are scaled to it, their
+  // text made smaller alike.
+  const double scale = std::min(1.0, 345.0 / std::max(1.0, layout.width));
+  const char* font = scale >= 0.8   ? "\\small"
+                     : scale >= 0.6 ? "\\footnotesize"
+                     : scale >= 0.45 ? "\\scriptsize"
+                                     : "\\tiny";
+  char unit[32];
+  std::snprintf(unit, sizeof unit, "%.2fpt", scale);
+  out << "% " << model.title << "\n"
+      << "\\begin{tikzpicture}[x=" << unit << ",y=-" << unit
+      << ",font=" << font << "]\n";
+  for (const DiagramLayout::Box& box : layout.boxes) {
+    out << "\\draw" << (box.marked ? "[very thick]" : "") << " ("
+        << number(box.x) << "," << number(box.y) << ") rectangle ("
+        << number(box.x + box.width) << "," << number(box.y + box.height)
+        << ");\n\\node at (" << number(box.x + box.width / 2) << ","
+        << number(box.y + box.height / 2) << ") {"
+        << (box.marked ? "\\underline{" + latexEscaped(box.text) + "}"
+                       : latexEscaped(box.text))
+        << "};\n";
+  }
+  for (const DiagramLayout::Path& path : layout.paths) {
+    out << "\\draw["
+        << (path.heads == 2 ? "->>" : path.heads == 1 ? "->" : "-")
+        << (path.style == Style::kPartial      ? ",dashed"
+            : path.style == Style::kTransitive ? ",dotted"
+                                               : "")
+        << "] ";
+    for (std::size_t p = 0; p < path.points.size(); ++p) {
+      out << (p > 0 ? " -- " : "") << "(" << number(path.points[p].first)
+          << "," << number(path.points[p].second) << ")";
+    }
+    out << ";\n";
+  }
+  for (const DiagramLayout::Label& label : layout.labels) {
+    out << "\\node[anchor=west,inner sep=0pt] at (" << number(label.x) << ","
+        << number(label.y + label.height / 2) << ") {"
+        << latexEscaped(label.text) << "};\n";
+  }
+  out << "\\end{tikzpicture}\n";
+}
+
+// A quoted DOT string.
+std::string dotString(const std::string& text) {
+  std::string result = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') result += '\\';
+    result += c == '\n' ? ' ' : c;
+  }
+  return result + "\"";
+}
+
+void writeDot(std::ostream& out, const DiagramModel& model) {
+  const bool tree = model.kind == DiagramModel::Kind::kTree;
+  out << "digraph " << dotString(model.title) << " {\n"
+      << "  graph [label=" << dotString(model.title)
+      << ", labelloc=t, fontname=\"sans-serif\""
+      << (tree ? "" : ", rankdir=BT") << "];\n"
+      << "  node [shape=box, fontname=\"sans-serif\"];\n"
+      << "  edge [fontname=\"sans-serif\", fontsize=10];\n";
+  for (std::size_t n = 0; n < model.nodes.size(); ++n) {
+    out << "  n" << n << " [label=";
+    if (n < model.marked.size() && model.marked[n]) {
+      out << "<<U><B>" << xmlEscaped(model.nodes[n]) << "</B></U>>";
+    } else {
+      out << dotString(model.nodes[n]);
+    }
+    out << "];\n";
+  }
+  if (!tree && !model.nodes.empty()) {
+    // The attributes in one row, in the schema's order.
+    out << "  { rank=same;";
+    for (std::size_t n = 0; n < model.nodes.size(); ++n) out << " n" << n;
+    out << " }\n";
+  }
+  for (std::size_t a = 0; a < model.arrows.size(); ++a) {
+    const DiagramModel::Arrow& arrow = model.arrows[a];
+    std::string attributes;
+    if (arrow.style == Style::kPartial) attributes += ", style=dashed";
+    if (arrow.style == Style::kTransitive) attributes += ", style=dotted";
+    if (arrow.style == Style::kMultivalued) attributes += ", arrowhead=normalnormal";
+    if (arrow.style != Style::kPlain) {
+      attributes += ", label=" + dotString(styleName(arrow.style));
+    }
+    if (!arrow.label.empty()) attributes += ", label=" + dotString(arrow.label);
+    std::string source = "n" + std::to_string(arrow.from.front());
+    if (arrow.from.size() > 1) {
+      // A left side of several attributes meets in a point first.
+      source = "d" + std::to_string(a);
+      out << "  " << source << " [shape=point];\n";
+      for (const int n : arrow.from) {
+        out << "  n" << n << " -> " << source << " [arrowhead=none];\n";
+      }
+    }
+    for (const int n : arrow.to) {
+      out << "  " << source << " -> n" << n;
+      if (!attributes.empty()) out << " [" << attributes.substr(2) << "]";
+      out << ";\n";
+    }
+  }
+  out << "}\n";
+}
+
+// A Mermaid label: in quotes, with its quotes as entities.
+std::string mermaidString(const std::string& text) {
+  std::string result = "\"";
+  for (const char c : text) {
+    if (c == '"') {
+      result += "#quot;";
+    } else {
+      result += c == '\n' ? ' ' : c;
+    }
+  }
+  return result + "\"";
+}
+
+void writeMermaid(std::ostream& out, const DiagramModel& model) {
+  const bool tree = model.kind == DiagramModel::Kind::kTree;
+  out << "---\ntitle: " << mermaidString(model.title) << "\n---\n"
+      << "flowchart " << (tree ? "TD" : "BT") << "\n";
+  for (std::size_t n = 0; n < model.nodes.size(); ++n) {
+    out << "  n" << n << "[" << mermaidString(model.nodes[n]) << "]\n";
+  }
+  for (std::size_t a = 0; a < model.arrows.size(); ++a) {
+    const DiagramModel::Arrow& arrow = model.arrows[a];
+    std::string source = "n" + std::to_string(arrow.from.front());
+    if (arrow.from.size() > 1) {
+      source = "d" + std::to_string(a);
+      out << "  " << source << "((\" \"))\n";
+      for (const int n : arrow.from) out << "  n" << n << " --- " << source << "\n";
+    }
+    const std::string text =
+        !arrow.label.empty() ? arrow.label : styleName(arrow.style);
+    const char* link = arrow.style == Style::kMultivalued  ? "==>"
+                       : arrow.style == Style::kPartial ||
+                               arrow.style == Style::kTransitive
+                           ? "-.->"
+                           : "-->";
+    for (const int n : arrow.to) {
+      out << "  " << source << " " << link;
+      if (!text.empty()) out << "|" << mermaidString(text) << "|";
+      out << " n" << n << "\n";
+    }
+  }
+  std::vector<std::size_t> marked;
+  for (std::size_t n = 0; n < model.marked.size(); ++n) {
+    if (model.marked[n]) marked.push_back(n);
+  }
+  if (!marked.empty()) {
+    out << "  classDef key stroke-width:3px,font-weight:bold\n  class ";
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+      out << (i > 0 ? "," : "") << "n" << marked[i];
+    }
+    out << " key\n";
+  }
+}
+
+}  // namespace
+
+DiagramModel dependencyDiagram(const Answers& answers, int table) {
+  const design::Schema& schema = answers.schema;
+  const design::NormalFormResult& result =
+      table < 0 ? answers.normalForms->schema
+                : answers.normalForms->tables[static_cast<std::size_t>(table)];
+  const PlainSpelling spell(schema);
+  DiagramModel model;
+  model.kind = DiagramModel::Kind::kDependencies;
+  const std::string name =
+      table < 0 ? std::string("R")
+      : static_cast<std::size_t>(table) < answers.tableNames.size()
+          ? answers.tableNames[static_cast<std::size_t>(table)]
+          : "table " + std::to_string(table);
+  model.title = "Dependency diagram of " + name;
+  std::vector<int> position(static_cast<std::size_t>(schema.attributeCount()), -1);
+  for (const int id : result.attributes.ids()) {
+    position[static_cast<std::size_t>(id)] = static_cast<int>(model.nodes.size());
+    model.nodes.push_back(schema.name(id));
+  }
+  model.marked.assign(model.nodes.size(), false);
+  std::string description = model.title + ": attributes " +
+                            listedInWords(model.nodes);
+  if (!result.keys.keys.empty()) {
+    for (const int id : result.keys.keys.front().ids()) {
+      model.marked[static_cast<std::size_t>(position[static_cast<std::size_t>(id)])] = true;
+    }
+    description += "; key " + spell.set(result.keys.keys.front());
+  }
+  const auto positions = [&](const AttributeSet& set) {
+    std::vector<int> at;
+    for (const int id : set.ids()) at.push_back(position[static_cast<std::size_t>(id)]);
+    return at;
+  };
+  // The cover, right sides merged by left side, in the cover's order.
+  std::vector<Dependency> merged;
+  for (const Dependency& d : result.cover) {
+    const auto same = std::find_if(merged.begin(), merged.end(),
+                                   [&](const Dependency& m) { return m.left == d.left; });
+    if (same == merged.end()) {
+      merged.push_back(d);
+    } else {
+      same->right |= d.right;
+    }
+  }
+  std::vector<std::string> described;
+  for (const Dependency& d : merged) {
+    DiagramModel::Arrow arrow{positions(d.left), positions(d.right),
+                              Style::kPlain, ""};
+    for (const design::Violation& v : result.violations) {
+      if (v.multivalued || !(v.dependency.left == d.left) ||
+          (v.dependency.right & d.right).empty()) {
+        continue;
+      }
+      if (v.breaks(design::NormalFormName::k2nf)) {
+        arrow.style = Style::kPartial;
+      } else if (v.breaks(design::NormalFormName::k3nf) &&
+                 arrow.style != Style::kPartial) {
+        arrow.style = Style::kTransitive;
+      }
+    }
+    described.push_back(spell.dependency(d) +
+                        (arrow.style == Style::kPlain
+                             ? ""
+                             : std::string(" (") + styleName(arrow.style) + ")"));
+    model.arrows.push_back(std::move(arrow));
+  }
+  for (const Dependency& d : schema.multivalued()) {
+    if (!(d.left | d.right).isSubsetOf(result.attributes)) continue;
+    model.arrows.push_back({positions(d.left), positions(d.right),
+                            Style::kMultivalued, ""});
+    described.push_back(spell.dependency(d, true));
+  }
+  if (!described.empty()) description += "; " + listedInWords(described);
+  model.description = description;
+  return model;
+}
+
+std::optional<DiagramModel> decompositionTree(
+    const design::Schema& schema, const design::SynthesisSteps& steps) {
+  if (steps.splits.empty()) return std::nullopt;
+  const PlainSpelling spell(schema);
+  DiagramModel model;
+  model.kind = DiagramModel::Kind::kTree;
+  model.title = "Decomposition tree";
+  model.parent.assign(steps.splits.size(), -1);
+  std::vector<std::string> described;
+  for (std::size_t n = 0; n < steps.splits.size(); ++n) {
+    const auto& split = steps.splits[n];
+    model.nodes.push_back(plainSet(schema, split.table));
+    if (split.first < 0) continue;
+    const std::string label =
+        split.violation ? spell.dependency(*split.violation, split.multivalued)
+                        : "";
+    model.parent[static_cast<std::size_t>(split.first)] = static_cast<int>(n);
+    model.parent[static_cast<std::size_t>(split.second)] = static_cast<int>(n);
+    model.arrows.push_back({{static_cast<int>(n)}, {split.first}, Style::kPlain, label});
+    model.arrows.push_back({{static_cast<int>(n)}, {split.second}, Style::kPlain, ""});
+    described.push_back(model.nodes.back() + " splits on " + label);
+  }
+  model.description = "Decomposition tree: " +
+                      (described.empty() ? std::string("no split")
+                                         : listedInWords(described));
+  return model;
+}
+
+DiagramLayout layOut(const DiagramModel& model) {
+  return model.kind == DiagramModel::Kind::kTree ? treeLayout(model)
+                                                 : dependencyLayout(model);
+}
+
+void writeRequestedDiagram(std::ostream& out, const Answers& answers,
+                           const Request& request) {
+  const DiagramFormat format =
+      request.format == Format::kDot      ? DiagramFormat::kDot
+      : request.format == Format::kTikz    ? DiagramFormat::kTikz
+      : request.format == Format::kMermaid ? DiagramFormat::kMermaid
+                                           : DiagramFormat::kSvg;
+  if (request.tree) {
+    std::optional<DiagramModel> tree;
+    if (answers.steps && answers.steps->synthesis) {
+      tree = decompositionTree(answers.schema, *answers.steps->synthesis);
+    }
+    if (!tree) {
+      // Nothing split: the relation is the one node.
+      tree.emplace();
+      tree->kind = DiagramModel::Kind::kTree;
+      tree->title = "Decomposition tree";
+      tree->description =
+          "Decomposition tree: the relation is already in the form, and "
+          "nothing is split";
+      tree->nodes.push_back(plainSet(answers.schema,
+                                     answers.schema.allAttributes()));
+      tree->parent.push_back(-1);
+    }
+    return writeDiagram(out, *tree, format);
+  }
+  int table = -1;
+  for (std::size_t t = 0; t < answers.tableNames.size(); ++t) {
+    if (answers.tableNames[t] == request.table) table = static_cast<int>(t);
+  }
+  writeDiagram(out, dependencyDiagram(answers, table), format);
+}
+
+void writeDiagram(std::ostream& out, const DiagramModel& model,
+                  DiagramFormat format) {
+  switch (format) {
+    case DiagramFormat::kSvg:
+      return writeSvg(out, model);
+    case DiagramFormat::kDot:
+      return writeDot(out, model);
+    case DiagramFormat::kTikz:
+      return writeTikz(out, model);
+    case DiagramFormat::kMermaid:
+      return writeMermaid(out, model);
+  }
+}
+
+}  // namespace fdtools::report

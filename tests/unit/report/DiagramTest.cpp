@@ -1,0 +1,157 @@
+// Diagrams laid out on random schemas of up to 40 attributes: no two boxes
+// or labels overlap, everything lies on the canvas, each arrow has a head
+// per attribute it points to, partial and transitive dependencies are the
+// ones the definitions say, and the same input gives the same bytes.
+#include "report/Diagram.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/Pipeline.h"
+
+namespace fdtools::report {
+namespace {
+
+struct Rect {
+  double x, y, width, height;
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+         b.y < a.y + a.height;
+}
+
+// A schema of `n` attributes named by letters and numbers, with random
+// dependencies over them, and two tables.
+std::string randomSchema(std::mt19937& random, int n) {
+  const auto name = [](int a) {
+    return std::string(1, static_cast<char>('A' + a % 26)) +
+           (a >= 26 ? std::to_string(a / 26) : "");
+  };
+  std::string text = "R(";
+  for (int a = 0; a < n; ++a) text += (a ? ", " : "") + name(a);
+  text += ")\nR1(";
+  for (int a = 0; a < n / 2 + 1; ++a) text += (a ? ", " : "") + name(a);
+  text += ")\nR2(";
+  for (int a = n / 2; a < n; ++a) text += (a > n / 2 ? ", " : "") + name(a);
+  text += ")\n";
+  std::uniform_int_distribution<int> pick(0, n - 1);
+  for (int d = std::uniform_int_distribution<int>(1, n)(random); d > 0; --d) {
+    const int left = pick(random);
+    const int other = pick(random);
+    int right = pick(random);
+    if (right == left) right = (right + 1) % n;
+    text += "{" + name(left) + (other != left && other != right && d % 2
+                                    ? ", " + name(other)
+                                    : "") +
+            "} -> {" + name(right) + "}\n";
+  }
+  return text;
+}
+
+Answers answersOf(const std::string& text) {
+  Request request;
+  request.command = Command::kNormalForms;
+  request.letters = notation::LetterMode::kWords;
+  const Outcome outcome = run(text, std::nullopt, request);
+  EXPECT_FALSE(outcome.error) << outcome.error->message << "\n" << text;
+  return outcome.answers;
+}
+
+void expectNoOverlap(const DiagramLayout& layout) {
+  std::vector<Rect> rects;
+  for (const auto& box : layout.boxes) rects.push_back({box.x, box.y, box.width, box.height});
+  for (const auto& label : layout.labels) {
+    rects.push_back({label.x, label.y, label.width, label.height});
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_GE(rects[i].x, 0);
+    EXPECT_GE(rects[i].y, 0);
+    EXPECT_LE(rects[i].x + rects[i].width, layout.width);
+    EXPECT_LE(rects[i].y + rects[i].height, layout.height);
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(overlap(rects[i], rects[j])) << i << " and " << j;
+    }
+  }
+  for (const auto& path : layout.paths) {
+    for (const auto& [x, y] : path.points) {
+      EXPECT_TRUE(x >= 0 && x <= layout.width && y >= 0 && y <= layout.height);
+    }
+  }
+}
+
+TEST(Diagram, DependencyDiagramsLaidOutWithoutOverlaps) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 60; ++round) {
+    const int n = 2 + round % 39;
+    const Answers answers = answersOf(randomSchema(random, n));
+    for (int table = -1; table < 2; ++table) {
+      const DiagramModel model = dependencyDiagram(answers, table);
+      const DiagramLayout layout = layOut(model);
+      expectNoOverlap(layout);
+      int heads = 0;
+      std::size_t wanted = 0;
+      for (const auto& arrow : model.arrows) {
+        wanted += arrow.to.size() *
+                  (arrow.style == DiagramModel::Arrow::Style::kMultivalued ? 2 : 1);
+      }
+      for (const auto& path : layout.paths) heads += path.heads;
+      EXPECT_EQ(static_cast<std::size_t>(heads), wanted);
+      // The same model, the same picture.
+      std::ostringstream first;
+      std::ostringstream second;
+      writeDiagram(first, model, DiagramFormat::kSvg);
+      writeDiagram(second, dependencyDiagram(answers, table), DiagramFormat::kSvg);
+      EXPECT_EQ(first.str(), second.str());
+    }
+  }
+}
+
+TEST(Diagram, PartialAndTransitiveAsTheFormsSay) {
+  const Answers answers = answersOf(
+      "R(A, B, C, D, E)\n{A, B} -> {C}\n{A} -> {D}\n{C} -> {E}\n");
+  const DiagramModel model = dependencyDiagram(answers, -1);
+  using Style = DiagramModel::Arrow::Style;
+  std::vector<Style> styles;
+  for (const auto& arrow : model.arrows) styles.push_back(arrow.style);
+  // AB -> C plain; A -> D partial (A is part of the key AB); C -> E
+  // transitive (C is no superkey, E not prime).
+  EXPECT_EQ(styles, (std::vector<Style>{Style::kPlain, Style::kPartial,
+                                        Style::kTransitive}));
+  EXPECT_EQ(model.marked, (std::vector<bool>{true, true, false, false, false}));
+  std::ostringstream svg;
+  writeDiagram(svg, model, DiagramFormat::kSvg);
+  EXPECT_NE(svg.str().find("<title>Dependency diagram of R</title>"), std::string::npos);
+  EXPECT_NE(svg.str().find("(partial)"), std::string::npos);
+}
+
+TEST(Diagram, TreeLaidOutWithoutOverlaps) {
+  std::mt19937 random(11);
+  int trees = 0;
+  for (int round = 0; round < 40; ++round) {
+    const std::string text = randomSchema(random, 3 + round % 20);
+    Request request;
+    request.command = Command::kDiagram;
+    request.tree = true;
+    request.letters = notation::LetterMode::kWords;
+    const Outcome outcome = run(text, std::nullopt, request);
+    ASSERT_FALSE(outcome.error) << outcome.error->message;
+    const auto tree = decompositionTree(outcome.answers.schema,
+                                        *outcome.answers.steps->synthesis);
+    if (!tree) continue;
+    ++trees;
+    const DiagramLayout layout = layOut(*tree);
+    expectNoOverlap(layout);
+    // A split has two edges, the first labelled with its dependency.
+    EXPECT_EQ(tree->arrows.size() % 2, 0u);
+    EXPECT_EQ(layout.labels.size(), tree->arrows.size() / 2);
+  }
+  EXPECT_GT(trees, 20);
+}
+
+}  // namespace
+}  // namespace fdtools::report
