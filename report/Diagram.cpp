@@ -297,6 +297,10 @@ void writeSvg(std::ostream& out, const DiagramModel& model) {
     }
   }
   for (const DiagramLayout::Label& label : layout.labels) {
+    // On white, so that the lines it crosses do not cross the text.
+    out << "<rect x=\"" << number(label.x - 2) << "\" y=\"" << number(label.y)
+        << "\" width=\"" << number(label.width + 4) << "\" height=\""
+        << number(label.height) << "\" fill=\"#ffffff\" stroke=\"none\"/>\n";
     out << "<text x=\"" << number(label.x) << "\" y=\""
         << number(label.y + label.height - 3)
         << "\" stroke=\"none\" fill=\"#333333\" font-size=\"12\">"
@@ -343,7 +347,7 @@ void writeTikz(std::ostream& out, const DiagramModel& model) {
     out << ";\n";
   }
   for (const DiagramLayout::Label& label : layout.labels) {
-    out << "\\node[anchor=west,inner sep=0pt] at (" << number(label.x) << ","
+    out << "\\node[anchor=west,inner sep=1pt,fill=white] at (" << number(label.x) << ","
         << number(label.y + label.height / 2) << ") {"
         << latexEscaped(label.text) << "};\n";
   }
