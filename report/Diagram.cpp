@@ -311,18 +311,17 @@ void writeSvg(std::ostream& out, const DiagramModel& model) {
 
 void writeTikz(std::ostream& out, const DiagramModel& model) {
   const DiagramLayout layout = layOut(model);
-  // A text column is about 345 pt: wider diagrams are scaled to it, their
-  // text made smaller alike.
-  const double scale = std::min(1.0, 345.0 / std::max(1.0, layout.width));
-  const char* font = scale >= 0.8   ? "\\small"
-                     : scale >= 0.6 ? "\\footnotesize"
-                     : scale >= 0.45 ? "\\scriptsize"
-                                     : "\\tiny";
+  // A text column is about 345 pt: wider diagrams are scaled to fit it,
+  // their text with them (transform shape), so that the picture is the
+  // layout made smaller and nothing sticks out.
+  const double scale =
+      std::floor(std::min(1.0, 340.0 / std::max(1.0, layout.width)) * 100) /
+      100;
   char unit[32];
-  std::snprintf(unit, sizeof unit, "%.2fpt", scale);
+  std::snprintf(unit, sizeof unit, "%.2f", scale);
   out << "% " << model.title << "\n"
-      << "\\begin{tikzpicture}[x=" << unit << ",y=-" << unit
-      << ",font=" << font << "]\n";
+      << "\\begin{tikzpicture}[x=1pt,y=-1pt,scale=" << unit
+      << ",every node/.style={transform shape},font=\\small]\n";
   for (const DiagramLayout::Box& box : layout.boxes) {
     out << "\\draw" << (box.marked ? "[very thick]" : "") << " ("
         << number(box.x) << "," << number(box.y) << ") rectangle ("
@@ -504,38 +503,40 @@ DiagramModel dependencyDiagram(const Answers& answers, int table) {
     for (const int id : set.ids()) at.push_back(position[static_cast<std::size_t>(id)]);
     return at;
   };
-  // The cover, right sides merged by left side, in the cover's order.
-  std::vector<Dependency> merged;
-  for (const Dependency& d : result.cover) {
-    const auto same = std::find_if(merged.begin(), merged.end(),
-                                   [&](const Dependency& m) { return m.left == d.left; });
-    if (same == merged.end()) {
-      merged.push_back(d);
-    } else {
-      same->right |= d.right;
-    }
-  }
-  std::vector<std::string> described;
-  for (const Dependency& d : merged) {
-    DiagramModel::Arrow arrow{positions(d.left), positions(d.right),
-                              Style::kPlain, ""};
+  // How each dependency of the cover is drawn: partial when it breaks
+  // 2NF, transitive when it breaks 3NF only.
+  const auto styleOf = [&](const Dependency& d) {
+    Style style = Style::kPlain;
     for (const design::Violation& v : result.violations) {
       if (v.multivalued || !(v.dependency.left == d.left) ||
           (v.dependency.right & d.right).empty()) {
         continue;
       }
-      if (v.breaks(design::NormalFormName::k2nf)) {
-        arrow.style = Style::kPartial;
-      } else if (v.breaks(design::NormalFormName::k3nf) &&
-                 arrow.style != Style::kPartial) {
-        arrow.style = Style::kTransitive;
-      }
+      if (v.breaks(design::NormalFormName::k2nf)) return Style::kPartial;
+      if (v.breaks(design::NormalFormName::k3nf)) style = Style::kTransitive;
     }
+    return style;
+  };
+  // The cover, right sides merged by left side and style, in its order.
+  std::vector<std::pair<Dependency, Style>> merged;
+  for (const Dependency& d : result.cover) {
+    const Style style = styleOf(d);
+    const auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& m) {
+      return m.first.left == d.left && m.second == style;
+    });
+    if (same == merged.end()) {
+      merged.emplace_back(d, style);
+    } else {
+      same->first.right |= d.right;
+    }
+  }
+  std::vector<std::string> described;
+  for (const auto& [d, style] : merged) {
+    model.arrows.push_back({positions(d.left), positions(d.right), style, ""});
     described.push_back(spell.dependency(d) +
-                        (arrow.style == Style::kPlain
+                        (style == Style::kPlain
                              ? ""
-                             : std::string(" (") + styleName(arrow.style) + ")"));
-    model.arrows.push_back(std::move(arrow));
+                             : std::string(" (") + styleName(style) + ")"));
   }
   for (const Dependency& d : schema.multivalued()) {
     if (!(d.left | d.right).isSubsetOf(result.attributes)) continue;

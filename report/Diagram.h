@@ -23,6 +23,10 @@
 
 namespace fdtools::report {
 
+// The widest relation a worked solution or the page draws: readable at 20
+// attributes, still right at 40; past that a picture helps nobody.
+constexpr int kMaxDiagramAttributes = 40;
+
 // What a diagram shows.
 struct DiagramModel {
   enum class Kind { kDependencies, kTree };

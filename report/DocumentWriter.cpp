@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "report/Diagram.h"
 #include "report/Wording.h"
 
 namespace fdtools::report {
@@ -31,6 +33,8 @@ class Markup : public Spelling {
       const std::vector<std::vector<std::string>>& rows) const = 0;
   // Text that may hold any bytes, such as a warning naming attributes.
   virtual std::string escaped(const std::string& text) const = 0;
+  // A diagram, drawn as the format draws pictures.
+  virtual void picture(std::string& out, const DiagramModel& model) const = 0;
 };
 
 // TeX reads its input a line at a time into a buffer of fixed size
@@ -99,6 +103,7 @@ class Latex : public Markup {
   void begin(std::string& out, const std::string& title) const override {
     out +=
         "\\documentclass{article}\n\\usepackage{amsmath}\n"
+        "\\usepackage{tikz}\n"
         "\\begin{document}\n\\raggedright\n\\section*{" +
         title + "}\n";
   }
@@ -122,6 +127,11 @@ class Latex : public Markup {
   }
   // A table wider than the page is split by columns into several, each
   // with the first column again, so that nothing runs off the right edge.
+  void picture(std::string& out, const DiagramModel& model) const override {
+    std::ostringstream picture;
+    writeDiagram(picture, model, DiagramFormat::kTikz);
+    out += "\n\\begin{center}\n" + picture.str() + "\\end{center}\n";
+  }
   void table(std::string& out, const std::vector<std::string>& header,
              const std::vector<std::vector<std::string>>& rows) const override {
     const auto width = [&](std::size_t c) {
@@ -273,6 +283,12 @@ class Markdown : public Markup {
     for (std::size_t i = 0; i < items.size(); ++i) {
       out += (numbered ? std::to_string(i + 1) + ". " : "- ") + items[i] + "\n";
     }
+  }
+  // A code block the code hosts draw.
+  void picture(std::string& out, const DiagramModel& model) const override {
+    std::ostringstream picture;
+    writeDiagram(picture, model, DiagramFormat::kMermaid);
+    out += "\n```mermaid\n" + picture.str() + "```\n";
   }
   void table(std::string& out, const std::vector<std::string>& header,
              const std::vector<std::vector<std::string>>& rows) const override {
@@ -445,6 +461,15 @@ class Writer {
 
   // `table`: a table of the decomposition, whose dependencies (projected
   // onto it) are part of the answer; the schema's cover has its section.
+  // The dependency diagram of a relation decided and small enough to read.
+  void diagramOf(const design::NormalFormResult& result, int table) {
+    if (result.undecided ||
+        static_cast<int>(result.attributes.size()) > kMaxDiagramAttributes) {
+      return;
+    }
+    m.picture(text, dependencyDiagram(answers, table));
+  }
+
   void normalForm(const std::string& label,
                   const design::NormalFormResult& result, bool table,
                   const std::vector<std::optional<ShownWitness>>* shown) {
@@ -509,8 +534,10 @@ class Writer {
                  ? &witnesses->normalForms[r]
                  : nullptr;
     };
+    diagramOf(forms.schema, -1);
     normalForm("The schema", forms.schema, false, shown(0));
     for (std::size_t t = 0; t < forms.tables.size(); ++t) {
+      diagramOf(forms.tables[t], static_cast<int>(t));
       normalForm(tableLabel(t), forms.tables[t], true, shown(t + 1));
     }
   }
@@ -620,6 +647,11 @@ class Writer {
       m.list(text, dependencies(steps->synthesis->cover), false);
       stepList(synthesisStepTexts(m, answer.method, *steps->synthesis),
                std::nullopt);
+      if (schema.attributeCount() <= kMaxDiagramAttributes) {
+        if (auto tree = decompositionTree(schema, *steps->synthesis)) {
+          m.picture(text, *tree);
+        }
+      }
     }
     std::vector<std::string> tables;
     for (const AttributeSet& table : answer.tables)

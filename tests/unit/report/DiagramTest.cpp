@@ -123,6 +123,18 @@ TEST(Diagram, PartialAndTransitiveAsTheFormsSay) {
   EXPECT_EQ(styles, (std::vector<Style>{Style::kPlain, Style::kPartial,
                                         Style::kTransitive}));
   EXPECT_EQ(model.marked, (std::vector<bool>{true, true, false, false, false}));
+  // One left side, two ways: C -> A breaks BCNF only (A is prime), C -> D
+  // is partial (C is part of the key BC): drawn apart.
+  const DiagramModel split = dependencyDiagram(
+      answersOf("R(A, B, C, D, E)\n{A, B} -> {C}\n{C} -> {A}\n{C} -> {D}\n"
+                "{D} -> {E}\n"),
+      -1);
+  std::vector<std::pair<std::vector<int>, Style>> fromC;
+  for (const auto& arrow : split.arrows) {
+    if (arrow.from == std::vector<int>{2}) fromC.emplace_back(arrow.to, arrow.style);
+  }
+  EXPECT_EQ(fromC, (std::vector<std::pair<std::vector<int>, Style>>{
+                       {{0}, Style::kPlain}, {{3}, Style::kPartial}}));
   std::ostringstream svg;
   writeDiagram(svg, model, DiagramFormat::kSvg);
   EXPECT_NE(svg.str().find("<title>Dependency diagram of R</title>"), std::string::npos);
