@@ -608,10 +608,7 @@ void writeRequestedDiagram(std::ostream& out, const Answers& answers,
     }
     return writeDiagram(out, *tree, format);
   }
-  int table = -1;
-  for (std::size_t t = 0; t < answers.tableNames.size(); ++t) {
-    if (answers.tableNames[t] == request.table) table = static_cast<int>(t);
-  }
+  const int table = request.table.empty() ? -1 : tableNamed(answers, request.table);
   writeDiagram(out, dependencyDiagram(answers, table), format);
 }
 

@@ -271,6 +271,25 @@ std::optional<Error> checkData(design::Audit& audit, const Request& request,
   return std::nullopt;
 }
 
+}  // namespace
+
+int tableNamed(const Answers& answers, const std::string& name) {
+  for (std::size_t t = 0; t < answers.tableNames.size(); ++t) {
+    if (answers.tableNames[t] == name) return static_cast<int>(t);
+  }
+  // Tables without names go by their number, from 0.
+  if (answers.tableNames.empty() && !name.empty() &&
+      name.find_first_not_of("0123456789") == std::string::npos &&
+      name.size() < 9 &&
+      std::stoul(name) < answers.schema.tables().size() &&
+      answers.schema.tablesGiven()) {
+    return static_cast<int>(std::stoul(name));
+  }
+  return -1;
+}
+
+namespace {
+
 // What a diagram is drawn from: the normal forms (their covers, keys and
 // violations) for a dependency diagram, after checking that the table
 // asked is there; the split steps of the BCNF or 4NF decomposition for a
@@ -296,12 +315,12 @@ std::optional<Error> diagramParts(design::Audit& audit, const Request& request,
     return std::nullopt;
   }
   if (!request.table.empty() &&
-      std::find(answers.tableNames.begin(), answers.tableNames.end(),
-                request.table) == answers.tableNames.end()) {
+      tableNamed(answers, request.table) < 0) {
     return Error{0, 0,
                  "--table " + request.table + ": no such table" +
                      (answers.tableNames.empty()
-                          ? std::string(" (the input names none)")
+                          ? std::string(" (the input names none: give the "
+                                        "table's number, from 0)")
                           : " (the tables: " +
                                 listedInWords(answers.tableNames) + ")")};
   }

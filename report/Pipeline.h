@@ -260,6 +260,10 @@ std::optional<Error> readSchemaText(const std::string& text, int which,
 // schema of `audit`.
 AnswerWitnesses witnessesOf(design::Audit& audit, const Answers& answers);
 
+// The table `name` names in `answers`: its own name, or for tables without
+// names their number from 0; -1 when none.
+int tableNamed(const Answers& answers, const std::string& name);
+
 // The dependency of the first (`from` kFirst) or second input.
 const design::Dependency& dependencyOf(const design::Schema& schema,
                                        design::FileSide from, int index);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "report/Diagram.h"
 #include "report/Generate.h"
 #include "report/Grade.h"
 #include "report/GradeWriter.h"
@@ -67,6 +68,10 @@ std::string run(const std::string& command, const std::string& inputText,
   }
   const report::Outcome outcome = report::run(inputText, second, request);
   if (outcome.error) return errorJson(report::errorText(*outcome.error));
+  if (request.command == report::Command::kDiagram) {
+    report::writeRequestedDiagram(out, outcome.answers, request);
+    return nlohmann::json{{"document", out.str()}}.dump();
+  }
   report::writeAnswers(out, outcome.answers, request.format);
   if (request.format == report::Format::kJson) return out.str();
   return nlohmann::json{{"document", out.str()}}.dump();

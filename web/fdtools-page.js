@@ -320,11 +320,36 @@ function formCard(title, nf, relation) {
   return card;
 }
 
+// A picture the engine drew, as an image: the SVG never becomes part of
+// the page, so no name in it can act as markup; its alt text says what it
+// shows.
+function pictureOf(svg, alt) {
+  return el('img', {class: 'diagram', alt,
+                    src: 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg)});
+}
+
+// Each card gets its dependency diagram above it, when the relation is
+// small enough to draw; drawn after the cards, so that they wait for none.
+const MAX_DIAGRAM_ATTRIBUTES = 40;
+
+async function addDiagram(card, table, attributes) {
+  if (attributes > MAX_DIAGRAM_ATTRIBUTES) return;
+  const options = table === null ? {} : {table: String(table)};
+  const result = await unlessCancelled(() => analyze('diagram', $('input').value, options));
+  if (!result || result.error) return;
+  const title = table === null ? 'the whole schema' : 'table ' + table;
+  card.prepend(el('div', {class: 'scroll'}, pictureOf(result.document, 'Dependency diagram of ' + title)));
+}
+
 function drawForms(report) {
   const forms = report.normalForms;
-  fill('forms', formCard('Whole schema', forms.schema, 0),
-       ...forms.tables.map((t, i) => formCard(report.tableNames ? report.tableNames[i] : 'Table ' + i, t, i + 1)),
-       stepsBox('forms'));
+  const name = (i) => (report.tableNames ? report.tableNames[i] : 'Table ' + i);
+  const cards = [formCard('Whole schema', forms.schema, 0),
+                 ...forms.tables.map((t, i) => formCard(name(i), t, i + 1))];
+  fill('forms', ...cards, stepsBox('forms'));
+  addDiagram(cards[0], null, forms.schema.attributes.length);
+  forms.tables.forEach((t, i) => addDiagram(cards[i + 1], report.tableNames ? report.tableNames[i] : i,
+                                            t.attributes.length));
 }
 
 // A tableau too large to send whole comes as its changed cells.
@@ -500,15 +525,23 @@ async function drawSynthesis(text, maxKeys, multivalued) {
     const file = s.file;
     const button = el('button', {'data-method': method}, 'Download as input file');
     button.addEventListener('click', () => download('input-' + method.toLowerCase() + '.txt', file));
-    return el('div', {class: 'card'}, el('strong', null, method + ' decomposition '),
+    const card = el('div', {class: 'card'}, el('strong', null, method + ' decomposition '),
       badge(s.lossless ? 'lossless' : 'lossy', s.lossless ? 'good' : 'bad'), ' ',
       badge(s.preserved ? 'preserving' : 'not preserving', s.preserved ? 'good' : 'bad'),
       list(s.tables, setText),
       s.lost.length ? el('div', {class: 'violation'}, 'Lost: ', ...s.lost.map((d, i) => [i ? ', ' : '', depText(d)]).flat()) : null,
       button,
       el('details', {class: 'steps'}, el('summary', null, 'Show steps'), stepTexts(s.steps)));
+    return card;
   });
   fill('synthesis', ...cards);
+  // The split tree of each method that splits.
+  methods.forEach(async (method, i) => {
+    if (method === '3NF' || results[i].error) return;
+    const tree = await unlessCancelled(() => analyze('diagram', text, {kind: 'tree', form: method}));
+    if (!tree || tree.error) return;
+    cards[i].append(el('div', {class: 'scroll'}, pictureOf(tree.document, method + ' decomposition tree')));
+  });
   return true;
 }
 

@@ -171,6 +171,20 @@ test('grading and generating give the native JSON', async () => {
   }
 });
 
+test('diagrams give the native pictures', async () => {
+  const engine = await createFdtools();
+  const text = 'R(A,B,C,D,E)\nR1(A,B,C)\nR2(C,D,E)\nAB -> C\nC -> D\nD -> E\nA -> E\n';
+  const file = path.join(work, 'diagram.txt');
+  fs.writeFileSync(file, text);
+  for (const [options, flags] of [
+    [{}, []], [{format: 'dot'}, ['--format', 'dot']], [{format: 'tikz', table: 'R2'}, ['--format', 'tikz', '--table', 'R2']],
+    [{format: 'mermaid'}, ['--format', 'mermaid']], [{kind: 'tree'}, ['--kind', 'tree']],
+  ]) {
+    const fromPage = JSON.parse(engine.analyze('diagram', text, JSON.stringify(options)));
+    assert.strictEqual(fromPage.document, runNative(['diagram', ...flags, file]).stdout, flags.join(' '));
+  }
+});
+
 test('errors come back as JSON, never as an exception', async () => {
   const engine = await createFdtools();
   const cases = [

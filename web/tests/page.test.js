@@ -340,6 +340,30 @@ test('a new exercise to order, and an answer to it graded with feedback', async 
   await page.close();
 });
 
+test('dependency diagrams above the normal forms, and the split trees of the synthesis', async () => {
+  const {page, errors} = await openPage({width: 1280, height: 900});
+  await page.click('#tab-forms');
+  // The whole schema and its four tables, each with its diagram.
+  await page.locator('#forms img.diagram').nth(4).waitFor();
+  const svg = await page.evaluate(() => decodeURIComponent(
+      document.querySelector('#forms img.diagram').src.split(',')[1]));
+  assert.match(svg, /<title>Dependency diagram of R<\/title>/);
+  // An arrow head per attribute on a right side of the schema's cover.
+  const cover = await page.evaluate(() => document.querySelectorAll('#forms .card')[0]
+      .querySelectorAll('ul')[0].children.length);
+  assert.strictEqual((svg.match(/class="head"/g) || []).length, cover);
+  assert.match(await page.getAttribute('#forms img.diagram >> nth=0', 'alt'), /whole schema/);
+  await page.screenshot({path: path.join(shots, 'diagrams.png'), fullPage: true});
+  await page.click('#tab-synthesis');
+  await page.locator('#synthesis img.diagram').first().waitFor();
+  const tree = await page.evaluate(() => decodeURIComponent(
+      document.querySelector('#synthesis img.diagram').src.split(',')[1]));
+  assert.match(tree, /<title>Decomposition tree<\/title>/);
+  assert.ok((tree.match(/class="head"/g) || []).length >= 2);
+  assert.deepStrictEqual(errors, []);
+  await page.close();
+});
+
 test('answers outdated by an error say so and cannot be downloaded', async () => {
   const {page} = await openPage({width: 1280, height: 900});
   await page.click('#tab-synthesis');
