@@ -396,9 +396,11 @@ void writeDot(std::ostream& out, const DiagramModel& model) {
       attributes += ", label=" + dotString(styleName(arrow.style));
     }
     if (!arrow.label.empty()) attributes += ", label=" + dotString(arrow.label);
-    std::string source = "n" + std::to_string(arrow.from.front());
-    if (arrow.from.size() > 1) {
-      // A left side of several attributes meets in a point first.
+    std::string source =
+        arrow.from.size() == 1 ? "n" + std::to_string(arrow.from.front()) : "";
+    if (arrow.from.size() != 1) {
+      // A left side of several attributes meets in a point first; an empty
+      // one (what holds in every row) starts from a point of its own.
       source = "d" + std::to_string(a);
       out << "  " << source << " [shape=point];\n";
       for (const int n : arrow.from) {
@@ -436,8 +438,9 @@ void writeMermaid(std::ostream& out, const DiagramModel& model) {
   }
   for (std::size_t a = 0; a < model.arrows.size(); ++a) {
     const DiagramModel::Arrow& arrow = model.arrows[a];
-    std::string source = "n" + std::to_string(arrow.from.front());
-    if (arrow.from.size() > 1) {
+    std::string source =
+        arrow.from.size() == 1 ? "n" + std::to_string(arrow.from.front()) : "";
+    if (arrow.from.size() != 1) {
       source = "d" + std::to_string(a);
       out << "  " << source << "((\" \"))\n";
       for (const int n : arrow.from) out << "  n" << n << " --- " << source << "\n";
@@ -532,6 +535,7 @@ DiagramModel dependencyDiagram(const Answers& answers, int table) {
   }
   std::vector<std::string> described;
   for (const auto& [d, style] : merged) {
+    if (d.right.empty()) continue;
     model.arrows.push_back({positions(d.left), positions(d.right), style, ""});
     described.push_back(spell.dependency(d) +
                         (style == Style::kPlain
@@ -539,7 +543,9 @@ DiagramModel dependencyDiagram(const Answers& answers, int table) {
                              : std::string(" (") + styleName(style) + ")"));
   }
   for (const Dependency& d : schema.multivalued()) {
-    if (!(d.left | d.right).isSubsetOf(result.attributes)) continue;
+    if (d.right.empty() || !(d.left | d.right).isSubsetOf(result.attributes)) {
+      continue;
+    }
     model.arrows.push_back({positions(d.left), positions(d.right),
                             Style::kMultivalued, ""});
     described.push_back(spell.dependency(d, true));

@@ -28,7 +28,10 @@ std::string run(const std::string& command, const std::string& inputText,
   if (!json.is_object()) return errorJson("options are not a JSON object");
   // The page's answers are JSON unless it asks for a document.
   std::vector<report::OptionValue> values;
-  if (!json.contains("format")) values.emplace_back("format", "json");
+  // A diagram is a picture (SVG unless the format says otherwise).
+  if (!json.contains("format") && command != "diagram") {
+    values.emplace_back("format", "json");
+  }
   std::optional<std::string> second;
   for (const auto& [name, value] : json.items()) {
     if (name == "second") {

@@ -141,6 +141,25 @@ TEST(Diagram, PartialAndTransitiveAsTheFormsSay) {
   EXPECT_NE(svg.str().find("(partial)"), std::string::npos);
 }
 
+// What holds in every row (an empty left side) and an MVD from nothing
+// are drawn from a point of their own, in every format.
+TEST(Diagram, EmptyLeftSides) {
+  const Answers answers =
+      answersOf("R(A, B, C)\nR1(A, B)\nR2(B, C)\n{} -> {A}\n{B} -> {C}\n{} ->> {C}\n");
+  const DiagramModel model = dependencyDiagram(answers, -1);
+  ASSERT_FALSE(model.arrows.empty());
+  EXPECT_TRUE(model.arrows.front().from.empty());
+  for (const DiagramFormat format : {DiagramFormat::kSvg, DiagramFormat::kDot,
+                                     DiagramFormat::kTikz, DiagramFormat::kMermaid}) {
+    std::ostringstream out;
+    writeDiagram(out, model, format);
+    EXPECT_FALSE(out.str().empty());
+  }
+  std::ostringstream dot;
+  writeDiagram(dot, model, DiagramFormat::kDot);
+  EXPECT_NE(dot.str().find("d0 [shape=point];\n  d0 -> n0 ["), std::string::npos) << dot.str();
+}
+
 TEST(Diagram, TreeLaidOutWithoutOverlaps) {
   std::mt19937 random(11);
   int trees = 0;
