@@ -112,6 +112,58 @@ DiagramLayout dependencyLayout(const DiagramModel& model) {
   return layout;
 }
 
+// The tableaux one under another, each under its caption, columns as wide
+// as their widest symbol.
+DiagramLayout chaseLayout(const DiagramModel& model) {
+  DiagramLayout layout;
+  const std::size_t columns = model.nodes.size();
+  std::vector<double> width(columns + 1, 0);
+  width[0] = textWidth("row 00") + kTextPad;
+  for (std::size_t c = 0; c < columns; ++c) {
+    width[c + 1] = std::max(30.0, textWidth(model.nodes[c]) + kTextPad);
+    for (const DiagramModel::Grid& grid : model.grids) {
+      for (const auto& row : grid.cells) {
+        width[c + 1] = std::max(width[c + 1], textWidth(row[c]) + kTextPad);
+      }
+    }
+  }
+  double right = kMargin;
+  for (const double w : width) right += w;
+  double y = kMargin;
+  double widest = right;
+  for (const DiagramModel::Grid& grid : model.grids) {
+    const double captionWidth = textWidth(grid.caption);
+    layout.labels.push_back({kMargin, y, captionWidth, kLane - 2, grid.caption});
+    widest = std::max(widest, kMargin + captionWidth);
+    y += kLane + 2;
+    const double cell = kBoxHeight - 4;
+    // The header: the attributes.
+    double x = kMargin + width[0];
+    for (std::size_t c = 0; c < columns; ++c) {
+      layout.boxes.push_back({x, y, width[c + 1], cell, model.nodes[c], false,
+                              false, true});
+      x += width[c + 1];
+    }
+    y += cell;
+    for (std::size_t r = 0; r < grid.cells.size(); ++r) {
+      const bool all = static_cast<int>(r) == grid.distinguished;
+      layout.boxes.push_back({kMargin, y, width[0], cell,
+                              "row " + std::to_string(r), false, all, false});
+      x = kMargin + width[0];
+      for (std::size_t c = 0; c < columns; ++c) {
+        layout.boxes.push_back({x, y, width[c + 1], cell, grid.cells[r][c],
+                                grid.changed[r][c], all, false});
+        x += width[c + 1];
+      }
+      y += cell;
+    }
+    y += kGap;
+  }
+  layout.width = widest + kMargin;
+  layout.height = y + kMargin - kGap;
+  return layout;
+}
+
 DiagramLayout treeLayout(const DiagramModel& model) {
   DiagramLayout layout;
   const std::size_t count = model.nodes.size();
@@ -264,16 +316,26 @@ void writeSvg(std::ostream& out, const DiagramModel& model) {
       << "<desc>" << xmlEscaped(model.description) << "</desc>\n"
       << "<g font-family=\"sans-serif\" font-size=\"13\" fill=\"none\" "
          "stroke=\"#222222\">\n";
+  const bool chase = model.kind == DiagramModel::Kind::kChase;
   for (const DiagramLayout::Box& box : layout.boxes) {
+    // A key attribute drawn heavy; a changed cell, the row all
+    // distinguished and a header filled.
+    const bool key = box.marked && !chase;
+    const char* fill = box.marked && chase ? "#fff1b8"
+                       : box.strong          ? "#b9e2c3"
+                       : box.header ? "#eef1f5"
+                                    : "#ffffff";
     out << "<rect x=\"" << number(box.x) << "\" y=\"" << number(box.y)
         << "\" width=\"" << number(box.width) << "\" height=\""
-        << number(box.height) << "\" fill=\"#ffffff\""
-        << (box.marked ? " stroke-width=\"2\"" : "") << "/>\n"
+        << number(box.height) << "\" fill=\"" << fill << "\""
+        << (key ? " stroke-width=\"2\"" : "")
+        << (box.marked && chase ? " class=\"changed\"" : "") << "/>\n"
         << "<text x=\"" << number(box.x + box.width / 2) << "\" y=\""
         << number(box.y + box.height / 2 + 4.5)
         << "\" text-anchor=\"middle\" stroke=\"none\" fill=\"#111111\""
-        << (box.marked ? " font-weight=\"bold\" text-decoration=\"underline\""
-                       : "")
+        << (key ? " font-weight=\"bold\" text-decoration=\"underline\""
+            : box.strong || box.header ? " font-weight=\"bold\""
+                                       : "")
         << ">" << xmlEscaped(box.text) << "</text>\n";
   }
   for (const DiagramLayout::Path& path : layout.paths) {
@@ -322,14 +384,22 @@ void writeTikz(std::ostream& out, const DiagramModel& model) {
   out << "% " << model.title << "\n"
       << "\\begin{tikzpicture}[x=1pt,y=-1pt,scale=" << unit
       << ",every node/.style={transform shape},font=\\small]\n";
+  const bool chase = model.kind == DiagramModel::Kind::kChase;
   for (const DiagramLayout::Box& box : layout.boxes) {
-    out << "\\draw" << (box.marked ? "[very thick]" : "") << " ("
-        << number(box.x) << "," << number(box.y) << ") rectangle ("
+    const bool key = box.marked && !chase;
+    const char* fill = box.marked && chase ? "yellow!30"
+                       : box.strong          ? "green!25"
+                       : box.header ? "gray!15"
+                                    : nullptr;
+    out << "\\draw";
+    if (key) out << "[very thick]";
+    if (fill != nullptr) out << "[fill=" << fill << "]";
+    out << " (" << number(box.x) << "," << number(box.y) << ") rectangle ("
         << number(box.x + box.width) << "," << number(box.y + box.height)
         << ");\n\\node at (" << number(box.x + box.width / 2) << ","
         << number(box.y + box.height / 2) << ") {"
-        << (box.marked ? "\\underline{" + latexEscaped(box.text) + "}"
-                       : latexEscaped(box.text))
+        << (key ? "\\underline{" + latexEscaped(box.text) + "}"
+                : latexEscaped(box.text))
         << "};\n";
   }
   for (const DiagramLayout::Path& path : layout.paths) {
@@ -363,7 +433,43 @@ std::string dotString(const std::string& text) {
   return result + "\"";
 }
 
+// The chase for Graphviz: each tableau a node with an HTML table, one
+// after another.
+void writeChaseDot(std::ostream& out, const DiagramModel& model) {
+  out << "digraph " << dotString(model.title) << " {\n"
+      << "  graph [label=" << dotString(model.title)
+      << ", labelloc=t, fontname=\"sans-serif\"];\n"
+      << "  node [shape=plaintext, fontname=\"sans-serif\"];\n";
+  for (std::size_t g = 0; g < model.grids.size(); ++g) {
+    const DiagramModel::Grid& grid = model.grids[g];
+    out << "  t" << g << " [label=<<TABLE BORDER=\"0\" CELLBORDER=\"1\" "
+           "CELLSPACING=\"0\"><TR><TD COLSPAN=\""
+        << model.nodes.size() + 1 << "\" BORDER=\"0\">"
+        << xmlEscaped(grid.caption) << "</TD></TR><TR><TD></TD>";
+    for (const std::string& name : model.nodes) {
+      out << "<TD BGCOLOR=\"#eef1f5\"><B>" << xmlEscaped(name) << "</B></TD>";
+    }
+    out << "</TR>";
+    for (std::size_t r = 0; r < grid.cells.size(); ++r) {
+      const bool all = static_cast<int>(r) == grid.distinguished;
+      out << "<TR><TD>row " << r << "</TD>";
+      for (std::size_t c = 0; c < grid.cells[r].size(); ++c) {
+        const char* colour = grid.changed[r][c] ? "#fff1b8"
+                             : all                ? "#b9e2c3"
+                                                  : nullptr;
+        out << "<TD" << (colour ? std::string(" BGCOLOR=\"") + colour + "\"" : "")
+            << ">" << xmlEscaped(grid.cells[r][c]) << "</TD>";
+      }
+      out << "</TR>";
+    }
+    out << "</TABLE>>];\n";
+    if (g > 0) out << "  t" << g - 1 << " -> t" << g << ";\n";
+  }
+  out << "}\n";
+}
+
 void writeDot(std::ostream& out, const DiagramModel& model) {
+  if (model.kind == DiagramModel::Kind::kChase) return writeChaseDot(out, model);
   const bool tree = model.kind == DiagramModel::Kind::kTree;
   out << "digraph " << dotString(model.title) << " {\n"
       << "  graph [label=" << dotString(model.title)
@@ -429,7 +535,31 @@ std::string mermaidString(const std::string& text) {
   return result + "\"";
 }
 
+// The chase in Mermaid, which draws no tables: each tableau a node of
+// lines, a changed symbol starred, the row all distinguished marked.
+void writeChaseMermaid(std::ostream& out, const DiagramModel& model) {
+  out << "---\ntitle: " << mermaidString(model.title) << "\n---\n"
+      << "flowchart TD\n";
+  for (std::size_t g = 0; g < model.grids.size(); ++g) {
+    const DiagramModel::Grid& grid = model.grids[g];
+    std::string text = grid.caption + "<br>";
+    for (const std::string& name : model.nodes) text += " " + name;
+    for (std::size_t r = 0; r < grid.cells.size(); ++r) {
+      text += "<br>row " + std::to_string(r) + ":";
+      for (std::size_t c = 0; c < grid.cells[r].size(); ++c) {
+        text += " " + grid.cells[r][c] + (grid.changed[r][c] ? "*" : "");
+      }
+      if (static_cast<int>(r) == grid.distinguished) text += " (all a)";
+    }
+    out << "  t" << g << "[" << mermaidString(text) << "]\n";
+    if (g > 0) out << "  t" << g - 1 << " --> t" << g << "\n";
+  }
+}
+
 void writeMermaid(std::ostream& out, const DiagramModel& model) {
+  if (model.kind == DiagramModel::Kind::kChase) {
+    return writeChaseMermaid(out, model);
+  }
   const bool tree = model.kind == DiagramModel::Kind::kTree;
   out << "---\ntitle: " << mermaidString(model.title) << "\n---\n"
       << "flowchart " << (tree ? "TD" : "BT") << "\n";
@@ -584,8 +714,72 @@ std::optional<DiagramModel> decompositionTree(
 }
 
 DiagramLayout layOut(const DiagramModel& model) {
-  return model.kind == DiagramModel::Kind::kTree ? treeLayout(model)
-                                                 : dependencyLayout(model);
+  switch (model.kind) {
+    case DiagramModel::Kind::kTree:
+      return treeLayout(model);
+    case DiagramModel::Kind::kChase:
+      return chaseLayout(model);
+    case DiagramModel::Kind::kDependencies:
+      break;
+  }
+  return dependencyLayout(model);
+}
+
+DiagramModel chaseDiagram(const design::Schema& schema,
+                          const design::ChaseSteps& steps) {
+  const PlainSpelling spell(schema);
+  DiagramModel model;
+  model.kind = DiagramModel::Kind::kChase;
+  model.title = "The chase";
+  model.nodes = schema.names();
+  std::vector<std::vector<int>> tableau = steps.initial;
+  std::vector<std::vector<bool>> changed(
+      tableau.size(), std::vector<bool>(model.nodes.size(), false));
+  const auto picture = [&](std::string caption) {
+    DiagramModel::Grid grid;
+    grid.caption = std::move(caption);
+    grid.changed = changed;
+    for (std::size_t r = 0; r < tableau.size(); ++r) {
+      std::vector<std::string> row;
+      bool all = true;
+      for (const int symbol : tableau[r]) {
+        row.push_back(chaseCell(symbol));
+        all = all && symbol == 0;
+      }
+      if (all && grid.distinguished < 0) grid.distinguished = static_cast<int>(r);
+      grid.cells.push_back(std::move(row));
+    }
+    model.grids.push_back(std::move(grid));
+  };
+  picture("the initial tableau: one row per table, a where the table has the "
+          "attribute");
+  std::size_t shown = 0;
+  for (const design::ChaseStep& step : steps.moves.steps) {
+    if (++shown >= static_cast<std::size_t>(kMaxChasePictures)) break;
+    for (auto& row : changed) std::fill(row.begin(), row.end(), false);
+    for (std::size_t r = 0; r < tableau.size(); ++r) {
+      int& cell = tableau[r][static_cast<std::size_t>(step.column)];
+      if (cell == step.from) {
+        cell = step.to;
+        changed[r][static_cast<std::size_t>(step.column)] = true;
+      }
+    }
+    picture("step " + std::to_string(shown) + ": " +
+            chaseStepText(spell, steps.dependencies, step));
+  }
+  const DiagramModel::Grid& last = model.grids.back();
+  model.description =
+      "The chase in " + std::to_string(model.grids.size()) + " tableaux" +
+      (steps.moves.steps.size() + 1 > model.grids.size()
+           ? " (the first of " + std::to_string(steps.moves.steps.size() + 1) +
+                 ")"
+           : "") +
+      ": " +
+      (last.distinguished >= 0
+           ? "row " + std::to_string(last.distinguished) +
+                 " becomes all distinguished, so the join is lossless"
+           : "no row becomes all distinguished");
+  return model;
 }
 
 void writeRequestedDiagram(std::ostream& out, const Answers& answers,
@@ -595,6 +789,10 @@ void writeRequestedDiagram(std::ostream& out, const Answers& answers,
       : request.format == Format::kTikz    ? DiagramFormat::kTikz
       : request.format == Format::kMermaid ? DiagramFormat::kMermaid
                                            : DiagramFormat::kSvg;
+  if (request.chase) {
+    return writeDiagram(out, chaseDiagram(answers.schema, *answers.steps->lossless),
+                        format);
+  }
   if (request.tree) {
     std::optional<DiagramModel> tree;
     if (answers.steps && answers.steps->synthesis) {

@@ -1,8 +1,10 @@
 // Pictures of a schema, as textbooks draw them: the dependency diagram (the
 // attributes in a row, the key marked, a bracket under each left side with
 // arrows up to its right side, partial and transitive dependencies drawn
-// apart, MVDs with a double head) and the decomposition tree of a BCNF or
-// 4NF split (each node a table, each split labelled with its dependency).
+// apart, MVDs with a double head), the decomposition tree of a BCNF or 4NF
+// split (each node a table, each split labelled with its dependency) and
+// the chase (the tableau after each step, the cells it changed marked, the
+// row of distinguished symbols marked when one appears).
 //
 // One model, built once from the answers: what is drawn (the attributes,
 // the arrows and their kinds; the tree's nodes and edges), then one
@@ -29,7 +31,7 @@ constexpr int kMaxDiagramAttributes = 40;
 
 // What a diagram shows.
 struct DiagramModel {
-  enum class Kind { kDependencies, kTree };
+  enum class Kind { kDependencies, kTree, kChase };
   struct Arrow {
     // Nodes (attributes, for a dependency diagram) the arrow leaves from
     // and points to.
@@ -51,6 +53,16 @@ struct DiagramModel {
   // Tree: each node's parent, or -1 for the root.
   std::vector<int> parent;
   std::vector<Arrow> arrows;
+  // Chase: each tableau, under its caption, with the attributes as its
+  // header; the cells a step changed, and the row all distinguished (-1:
+  // none).
+  struct Grid {
+    std::string caption;
+    std::vector<std::vector<std::string>> cells;
+    std::vector<std::vector<bool>> changed;
+    int distinguished = -1;
+  };
+  std::vector<Grid> grids;
 };
 
 // The dependency diagram of the relation (`table` -1) or of a table of
@@ -65,12 +77,23 @@ DiagramModel dependencyDiagram(const Answers& answers, int table);
 std::optional<DiagramModel> decompositionTree(
     const design::Schema& schema, const design::SynthesisSteps& steps);
 
+// The chase of `steps` (over `schema`'s attributes): the initial tableau,
+// then the tableau after each move, at most kMaxChasePictures of them.
+DiagramModel chaseDiagram(const design::Schema& schema,
+                          const design::ChaseSteps& steps);
+constexpr int kMaxChasePictures = 24;
+
 // A laid-out diagram, in points, y growing downwards.
 struct DiagramLayout {
   struct Box {
     double x = 0, y = 0, width = 0, height = 0;
     std::string text;
+    // A key attribute, or a cell a chase step changed.
     bool marked = false;
+    // A cell of the row all distinguished.
+    bool strong = false;
+    // A tableau's header cell.
+    bool header = false;
   };
   struct Path {
     std::vector<std::pair<double, double>> points;

@@ -297,6 +297,17 @@ namespace {
 std::optional<Error> diagramParts(design::Audit& audit, const Request& request,
                                   const std::vector<std::string>& lines,
                                   Answers& answers) {
+  if (request.chase) {
+    answers.lossless = audit.lossless();
+    if (audit.chaseSteps() == nullptr) {
+      return Error{0, 0,
+                   "--kind chase: the chase under multivalued dependencies "
+                   "records no steps to draw"};
+    }
+    if (!answers.steps) answers.steps.emplace();
+    answers.steps->lossless = *audit.chaseSteps();
+    return std::nullopt;
+  }
   if (request.tree) {
     const design::NormalFormName method =
         request.form.value_or(design::NormalFormName::kBcnf);

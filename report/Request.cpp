@@ -244,9 +244,10 @@ const std::vector<OptionInfo>& options() {
       {"kind",
        Kind::kChoice,
        {Command::kDiagram},
-       {{"dependencies"}, {"tree"}},
+       {{"dependencies"}, {"tree"}, {"chase"}},
        "dependencies (default): the dependency diagram; tree: the split tree "
-       "of the BCNF (or with --4nf the 4NF) decomposition",
+       "of the BCNF (or with --4nf the 4NF) decomposition; chase: the "
+       "tableau of the lossless-join test after each step",
        "KIND"},
       {"table",
        Kind::kText,
@@ -431,6 +432,7 @@ RequestOutcome makeRequest(const std::string& commandName,
   }
   if (const std::string* kind = given.find("kind")) {
     request.tree = *kind == "tree";
+    request.chase = *kind == "chase";
   }
   if (const std::string* table = given.find("table")) request.table = *table;
   if (request.brief && request.steps) {

@@ -73,9 +73,10 @@ struct Request {
   // For generate: what to make, and names as words of a domain.
   design::GenerateSpec generate;
   bool words = false;
-  // For diagram: the split tree rather than the dependency diagram, and
-  // the table drawn (empty: the relation).
+  // For diagram: the split tree or the chase rather than the dependency
+  // diagram, and the table drawn (empty: the relation).
   bool tree = false;
+  bool chase = false;
   std::string table;
   // A worked solution's title, as given; empty: made from the exercise.
   std::string title;

@@ -492,7 +492,14 @@ const STEP_DRAWERS = {
 async function drawSteps(tab) {
   const maxKeys = maxKeysWanted();
   const result = await analyze(STEPS_COMMAND[tab], $('input').value, {'max-keys': maxKeys, steps: true});
-  return result.error ? [el('p', null, result.error)] : STEP_DRAWERS[tab](result);
+  if (result.error) return [el('p', null, result.error)];
+  const nodes = STEP_DRAWERS[tab](result);
+  // The chase drawn too: the tableau after each step, what it changed.
+  if (tab === 'lossless' && $('input').value.split('\n').length < 200) {
+    const chase = await analyze('diagram', $('input').value, {kind: 'chase'});
+    if (!chase.error) nodes.push(el('div', {class: 'scroll'}, pictureOf(chase.document, 'The chase, step by step')));
+  }
+  return nodes;
 }
 
 async function downloadDocument(format) {

@@ -170,6 +170,13 @@ test('Show steps: the cover and the chase, kept open across edits; worked soluti
   assert.strictEqual(await chase.nth(2).textContent(),
     '{D} -> {E}: rows 0 and 1 agree on {D}, so in column E, b1,E becomes b0,E');
   assert.doesNotMatch(await page.textContent('#steps-lossless'), /null|undefined/);
+  // The chase drawn: the initial tableau and one per step, a changed cell
+  // in each step's.
+  await page.locator('#steps-lossless img.diagram').waitFor();
+  const drawn = await page.evaluate(() => decodeURIComponent(
+      document.querySelector('#steps-lossless img.diagram').src.split(',')[1]));
+  assert.match(drawn, /<title>The chase<\/title>/);
+  assert.strictEqual((drawn.match(/class="changed"/g) || []).length, 3);
   await page.screenshot({path: path.join(shots, 'chase-steps.png'), fullPage: true});
 
   // An edit redraws the steps that are open, for the new input.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report/Pipeline.h"
+#include "report/Wording.h"
 
 namespace fdtools::report {
 namespace {
@@ -158,6 +159,57 @@ TEST(Diagram, EmptyLeftSides) {
   std::ostringstream dot;
   writeDiagram(dot, model, DiagramFormat::kDot);
   EXPECT_NE(dot.str().find("d0 [shape=point];\n  d0 -> n0 ["), std::string::npos) << dot.str();
+}
+
+// The chase replayed from its moves ends in the final tableau the chase
+// itself gives; a row is marked exactly when it is all distinguished; each
+// step changes something, and nothing overlaps.
+TEST(Diagram, ChaseReplaysToTheFinalTableau) {
+  std::mt19937 random(17);
+  int lossless = 0;
+  for (int round = 0; round < 40; ++round) {
+    const std::string text = randomSchema(random, 3 + round % 12);
+    Request request;
+    request.command = Command::kDiagram;
+    request.chase = true;
+    request.letters = notation::LetterMode::kWords;
+    const Outcome outcome = run(text, std::nullopt, request);
+    ASSERT_FALSE(outcome.error) << outcome.error->message;
+    const Answers& answers = outcome.answers;
+    const design::ChaseSteps& steps = *answers.steps->lossless;
+    const DiagramModel model = chaseDiagram(answers.schema, steps);
+    ASSERT_EQ(model.grids.size(),
+              std::min<std::size_t>(steps.moves.steps.size() + 1, kMaxChasePictures));
+    for (std::size_t g = 1; g < model.grids.size(); ++g) {
+      bool any = false;
+      for (const auto& row : model.grids[g].changed) {
+        for (const bool cell : row) any = any || cell;
+      }
+      EXPECT_TRUE(any) << "step " << g;
+    }
+    for (const auto& grid : model.grids) {
+      int all = -1;
+      for (std::size_t r = 0; r < grid.cells.size() && all < 0; ++r) {
+        bool distinguished = true;
+        for (const auto& cell : grid.cells[r]) distinguished = distinguished && cell == "a";
+        if (distinguished) all = static_cast<int>(r);
+      }
+      EXPECT_EQ(grid.distinguished, all);
+    }
+    if (model.grids.size() == steps.moves.steps.size() + 1 &&
+        !answers.lossless->tableau.empty()) {
+      const auto& last = model.grids.back();
+      for (std::size_t r = 0; r < last.cells.size(); ++r) {
+        for (std::size_t c = 0; c < last.cells[r].size(); ++c) {
+          EXPECT_EQ(last.cells[r][c], chaseCell(answers.lossless->tableau[r][c]));
+        }
+      }
+      EXPECT_EQ(last.distinguished >= 0, answers.lossless->lossless);
+      lossless += answers.lossless->lossless;
+    }
+    expectNoOverlap(layOut(model));
+  }
+  EXPECT_GT(lossless, 3);
 }
 
 TEST(Diagram, TreeLaidOutWithoutOverlaps) {
