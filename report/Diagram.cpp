@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "design/ClosureIndex.h"
 #include "report/DocumentWriter.h"
 #include "report/Wording.h"
 
@@ -177,10 +178,14 @@ DiagramLayout treeLayout(const DiagramModel& model) {
           static_cast<int>(n));
     }
   }
-  // The label of the split below each node.
+  // The label of the split below each node, or of the edge above it.
   std::vector<std::string> splitLabel(count);
+  std::vector<std::string> edgeLabel(count);
   for (const DiagramModel::Arrow& arrow : model.arrows) {
-    if (!arrow.label.empty()) {
+    if (arrow.label.empty()) continue;
+    if (model.labelsOnChildren) {
+      edgeLabel[static_cast<std::size_t>(arrow.to.front())] = arrow.label;
+    } else {
       splitLabel[static_cast<std::size_t>(arrow.from.front())] = arrow.label;
     }
   }
@@ -198,7 +203,9 @@ DiagramLayout treeLayout(const DiagramModel& model) {
       sum += measure(c) + kGap;
     }
     if (sum > 0) sum -= kGap;
-    const double label = textWidth(splitLabel[static_cast<std::size_t>(n)]);
+    const double label =
+        std::max(textWidth(splitLabel[static_cast<std::size_t>(n)]),
+                 textWidth(edgeLabel[static_cast<std::size_t>(n)]));
     return room[static_cast<std::size_t>(n)] =
                std::max({boxWidth(n), label + kGap, sum});
   };
@@ -241,11 +248,20 @@ DiagramLayout treeLayout(const DiagramModel& model) {
          arrow.style});
   }
   for (std::size_t n = 0; n < count; ++n) {
-    if (splitLabel[n].empty()) continue;
-    const double width = textWidth(splitLabel[n]);
-    layout.labels.push_back({centre[n] - width / 2,
-                             top(static_cast<int>(n)) + kBoxHeight + 6, width,
-                             kLane - 2, splitLabel[n]});
+    if (!splitLabel[n].empty()) {
+      const double width = textWidth(splitLabel[n]);
+      layout.labels.push_back({centre[n] - width / 2,
+                               top(static_cast<int>(n)) + kBoxHeight + 6,
+                               width, kLane - 2, splitLabel[n]});
+    }
+    if (!edgeLabel[n].empty()) {
+      const double width = textWidth(edgeLabel[n]);
+      // Halfway down the edge, clear of its arrow head.
+      layout.labels.push_back(
+          {centre[n] - width / 2,
+           top(static_cast<int>(n)) - (kLevel - kBoxHeight) / 2 - (kLane - 2) / 2,
+           width, kLane - 2, edgeLabel[n]});
+    }
   }
   layout.width = room[static_cast<std::size_t>(root)] + 2 * kMargin;
   layout.height = kMargin * 2 + kLevel * deepest + kBoxHeight;
@@ -603,7 +619,8 @@ void writeMermaid(std::ostream& out, const DiagramModel& model) {
 
 }  // namespace
 
-DiagramModel dependencyDiagram(const Answers& answers, int table) {
+DiagramModel dependencyDiagram(const Answers& answers, int table,
+                               bool cover) {
   const design::Schema& schema = answers.schema;
   const design::NormalFormResult& result =
       table < 0 ? answers.normalForms->schema
@@ -636,31 +653,40 @@ DiagramModel dependencyDiagram(const Answers& answers, int table) {
     for (const int id : set.ids()) at.push_back(position[static_cast<std::size_t>(id)]);
     return at;
   };
-  // How each dependency of the cover is drawn: partial when it breaks
-  // 2NF, transitive when it breaks 3NF only.
-  const auto styleOf = [&](const Dependency& d) {
-    Style style = Style::kPlain;
-    for (const design::Violation& v : result.violations) {
-      if (v.multivalued || !(v.dependency.left == d.left) ||
-          (v.dependency.right & d.right).empty()) {
-        continue;
-      }
-      if (v.breaks(design::NormalFormName::k2nf)) return Style::kPartial;
-      if (v.breaks(design::NormalFormName::k3nf)) style = Style::kTransitive;
+  // How X -> A is drawn, by the definitions within the relation: partial
+  // when A is not prime and X is a proper part of a key (it breaks 2NF),
+  // transitive when A is not prime and X is no superkey otherwise (it
+  // breaks 3NF); plain else. The violations listed are only enough to show
+  // each form broken, so they are not what decides.
+  design::ClosureIndex index(schema.attributeCount(), result.cover);
+  const auto styleOf = [&](const AttributeSet& left, int attribute) {
+    if (result.keys.prime.contains(attribute) ||
+        result.attributes.isSubsetOf(index.closure(left))) {
+      return Style::kPlain;
     }
-    return style;
+    for (const AttributeSet& key : result.keys.keys) {
+      if (left.isSubsetOf(key) && !(left == key)) return Style::kPartial;
+    }
+    return Style::kTransitive;
   };
-  // The cover, right sides merged by left side and style, in its order.
+  // The dependencies, right sides merged by left side and style, in
+  // their order; as given, when those of the relation are asked.
+  const bool given = table < 0 && !cover;
   std::vector<std::pair<Dependency, Style>> merged;
-  for (const Dependency& d : result.cover) {
-    const Style style = styleOf(d);
-    const auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& m) {
-      return m.first.left == d.left && m.second == style;
-    });
-    if (same == merged.end()) {
-      merged.emplace_back(d, style);
-    } else {
-      same->first.right |= d.right;
+  for (const Dependency& listed : given ? schema.dependencies() : result.cover) {
+    for (const int attribute : (listed.right - listed.left).ids()) {
+      const Style style = styleOf(listed.left, attribute);
+      const auto same =
+          std::find_if(merged.begin(), merged.end(), [&](const auto& m) {
+            return m.first.left == listed.left && m.second == style;
+          });
+      if (same == merged.end()) {
+        AttributeSet right(schema.attributeCount());
+        right.insert(attribute);
+        merged.emplace_back(Dependency{listed.left, right}, style);
+      } else {
+        same->first.right.insert(attribute);
+      }
     }
   }
   std::vector<std::string> described;
@@ -685,8 +711,61 @@ DiagramModel dependencyDiagram(const Answers& answers, int table) {
   return model;
 }
 
+namespace {
+
+// The 3NF synthesis as a tree: the relation, and under it a table for each
+// left side of the cover (labelled with it), those dropped as inside
+// another marked so, and the key table when one is added.
+DiagramModel synthesisTree(const design::Schema& schema,
+                           const design::SynthesisSteps& steps) {
+  const PlainSpelling spell(schema);
+  DiagramModel model;
+  model.kind = DiagramModel::Kind::kTree;
+  model.title = "3NF synthesis";
+  model.labelsOnChildren = true;
+  model.nodes.push_back(plainSet(schema, schema.allAttributes()));
+  model.parent.push_back(-1);
+  std::vector<std::string> described;
+  const auto child = [&](const std::string& text, const std::string& label,
+                         Style style) {
+    model.nodes.push_back(text);
+    model.parent.push_back(0);
+    // Each table's edge labelled with where it came from: a node of its
+    // own carries the label, so that labels never share a place.
+    model.arrows.push_back({{0}, {static_cast<int>(model.nodes.size()) - 1},
+                            style, label});
+  };
+  for (const Dependency& made : steps.made) {
+    const AttributeSet table = made.left | made.right;
+    const auto dropped = std::find_if(
+        steps.removed.begin(), steps.removed.end(),
+        [&](const auto& removed) { return removed.first == table; });
+    const std::string text =
+        plainSet(schema, table) +
+        (dropped != steps.removed.end()
+             ? " (inside " + plainSet(schema, dropped->second) + ")"
+             : "");
+    child(text, spell.dependency(made),
+          dropped != steps.removed.end() ? Style::kTransitive : Style::kPlain);
+    described.push_back(text + " from " + spell.dependency(made));
+  }
+  if (steps.keyAdded) {
+    child(plainSet(schema, *steps.keyAdded), "a key", Style::kPlain);
+    described.push_back(plainSet(schema, *steps.keyAdded) + ", a key");
+  }
+  model.description = "3NF synthesis: " + (described.empty()
+                                               ? std::string("no table")
+                                               : listedInWords(described));
+  return model;
+}
+
+}  // namespace
+
 std::optional<DiagramModel> decompositionTree(
     const design::Schema& schema, const design::SynthesisSteps& steps) {
+  if (steps.splits.empty() && !steps.made.empty()) {
+    return synthesisTree(schema, steps);
+  }
   if (steps.splits.empty()) return std::nullopt;
   const PlainSpelling spell(schema);
   DiagramModel model;
@@ -813,7 +892,7 @@ void writeRequestedDiagram(std::ostream& out, const Answers& answers,
     return writeDiagram(out, *tree, format);
   }
   const int table = request.table.empty() ? -1 : tableNamed(answers, request.table);
-  writeDiagram(out, dependencyDiagram(answers, table), format);
+  writeDiagram(out, dependencyDiagram(answers, table, request.cover), format);
 }
 
 void writeDiagram(std::ostream& out, const DiagramModel& model,

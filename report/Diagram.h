@@ -50,8 +50,11 @@ struct DiagramModel {
   std::vector<std::string> nodes;
   // Dependency diagram: each attribute of the first candidate key.
   std::vector<bool> marked;
-  // Tree: each node's parent, or -1 for the root.
+  // Tree: each node's parent, or -1 for the root; and whether an edge's
+  // label stands above the node it leads to (each edge its own) rather
+  // than under the node it leaves (one per split).
   std::vector<int> parent;
+  bool labelsOnChildren = false;
   std::vector<Arrow> arrows;
   // Chase: each tableau, under its caption, with the attributes as its
   // header; the cells a step changed, and the row all distinguished (-1:
@@ -67,10 +70,12 @@ struct DiagramModel {
 
 // The dependency diagram of the relation (`table` -1) or of a table of
 // `answers` (which must hold the normal forms): its attributes in the
-// schema's order, the first key marked, an arrow per dependency of the
-// minimal cover that holds there, merged by left side; those that break
+// schema's order, the first key marked, an arrow per dependency merged by
+// left side (for the relation, the dependencies as given unless `cover`;
+// for a table, the minimal cover of what holds there); those that break
 // 2NF or 3NF marked partial or transitive; the MVDs of the schema.
-DiagramModel dependencyDiagram(const Answers& answers, int table);
+DiagramModel dependencyDiagram(const Answers& answers, int table,
+                               bool cover = false);
 
 // The split tree of a BCNF or 4NF decomposition; nullopt for the 3NF
 // synthesis, which splits nothing.
@@ -82,6 +87,8 @@ std::optional<DiagramModel> decompositionTree(
 DiagramModel chaseDiagram(const design::Schema& schema,
                           const design::ChaseSteps& steps);
 constexpr int kMaxChasePictures = 24;
+// The most tables (tableau rows) a worked solution draws the chase of.
+constexpr std::size_t kMaxDiagramRows = 12;
 
 // A laid-out diagram, in points, y growing downwards.
 struct DiagramLayout {

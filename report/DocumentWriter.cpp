@@ -575,6 +575,11 @@ class Writer {
       } else {
         m.paragraph(text, "The chase:");
         stepList(items, chase.moves.stop);
+        // Drawn too, the tableau after each step, while it stays readable.
+        if (schema.attributeCount() <= kMaxDiagramAttributes &&
+            chase.initial.size() <= kMaxDiagramRows) {
+          m.picture(text, chaseDiagram(schema, chase));
+        }
       }
     }
     if (result.compact) {

@@ -310,12 +310,7 @@ std::optional<Error> diagramParts(design::Audit& audit, const Request& request,
   }
   if (request.tree) {
     const design::NormalFormName method =
-        request.form.value_or(design::NormalFormName::kBcnf);
-    if (method == design::NormalFormName::k3nf) {
-      return Error{0, 0,
-                   "--kind tree: the 3NF synthesis splits nothing; draw the "
-                   "tree of --bcnf or --4nf"};
-    }
+        request.form.value_or(design::NormalFormName::k3nf);
     SynthesisAnswer synthesis;
     if (!answers.steps) answers.steps.emplace();
     design::SynthesisSteps& steps = answers.steps->synthesis.emplace();

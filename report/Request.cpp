@@ -249,6 +249,12 @@ const std::vector<OptionInfo>& options() {
        "of the BCNF (or with --4nf the 4NF) decomposition; chase: the "
        "tableau of the lossless-join test after each step",
        "KIND"},
+      {"cover",
+       Kind::kFlag,
+       {Command::kDiagram},
+       {},
+       "Draw the relation's minimal cover rather than its dependencies as "
+       "given"},
       {"table",
        Kind::kText,
        {Command::kDiagram},
@@ -434,6 +440,7 @@ RequestOutcome makeRequest(const std::string& commandName,
     request.tree = *kind == "tree";
     request.chase = *kind == "chase";
   }
+  request.cover = given.flag("cover");
   if (const std::string* table = given.find("table")) request.table = *table;
   if (request.brief && request.steps) {
     return refuse("--brief and --steps: the short form has no steps");

@@ -77,6 +77,8 @@ struct Request {
   // diagram, and the table drawn (empty: the relation).
   bool tree = false;
   bool chase = false;
+  // The relation's minimal cover rather than its dependencies as given.
+  bool cover = false;
   std::string table;
   // A worked solution's title, as given; empty: made from the exercise.
   std::string title;

@@ -136,6 +136,14 @@ TEST(Diagram, PartialAndTransitiveAsTheFormsSay) {
   }
   EXPECT_EQ(fromC, (std::vector<std::pair<std::vector<int>, Style>>{
                        {{0}, Style::kPlain}, {{3}, Style::kPartial}}));
+  // Every dependency by the definitions, not only those the form's
+  // violations list: A -> E is partial too.
+  const DiagramModel all = dependencyDiagram(
+      answersOf("R(A, B, C, D, E)\n{A, B} -> {C}\n{C} -> {D}\n{D} -> {E}\n"
+                "{A} -> {E}\n"),
+      -1);
+  ASSERT_EQ(all.arrows.size(), 4u);
+  EXPECT_EQ(all.arrows[3].style, Style::kPartial);
   std::ostringstream svg;
   writeDiagram(svg, model, DiagramFormat::kSvg);
   EXPECT_NE(svg.str().find("<title>Dependency diagram of R</title>"), std::string::npos);
@@ -215,11 +223,14 @@ TEST(Diagram, ChaseReplaysToTheFinalTableau) {
 TEST(Diagram, TreeLaidOutWithoutOverlaps) {
   std::mt19937 random(11);
   int trees = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 80; ++round) {
     const std::string text = randomSchema(random, 3 + round % 20);
     Request request;
     request.command = Command::kDiagram;
     request.tree = true;
+    // The 3NF synthesis, then BCNF splits.
+    const bool splits = round % 2 == 1;
+    if (splits) request.form = design::NormalFormName::kBcnf;
     request.letters = notation::LetterMode::kWords;
     const Outcome outcome = run(text, std::nullopt, request);
     ASSERT_FALSE(outcome.error) << outcome.error->message;
@@ -229,11 +240,16 @@ TEST(Diagram, TreeLaidOutWithoutOverlaps) {
     ++trees;
     const DiagramLayout layout = layOut(*tree);
     expectNoOverlap(layout);
-    // A split has two edges, the first labelled with its dependency.
-    EXPECT_EQ(tree->arrows.size() % 2, 0u);
-    EXPECT_EQ(layout.labels.size(), tree->arrows.size() / 2);
+    if (splits) {
+      // A split has two edges, the first labelled with its dependency.
+      EXPECT_EQ(tree->arrows.size() % 2, 0u);
+      EXPECT_EQ(layout.labels.size(), tree->arrows.size() / 2);
+    } else {
+      // Each table of the synthesis says where it came from.
+      EXPECT_EQ(layout.labels.size(), tree->arrows.size());
+    }
   }
-  EXPECT_GT(trees, 20);
+  EXPECT_GT(trees, 40);
 }
 
 }  // namespace
