@@ -542,9 +542,9 @@ async function drawSynthesis(text, maxKeys, multivalued) {
     return card;
   });
   fill('synthesis', ...cards);
-  // The split tree of each method that splits.
+  // The tree of each method: the 3NF synthesis's tables, the splits.
   methods.forEach(async (method, i) => {
-    if (method === '3NF' || results[i].error) return;
+    if (results[i].error) return;
     const tree = await unlessCancelled(() => analyze('diagram', text, {kind: 'tree', form: method}));
     if (!tree || tree.error) return;
     cards[i].append(el('div', {class: 'scroll'}, pictureOf(tree.document, method + ' decomposition tree')));

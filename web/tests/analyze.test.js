@@ -185,6 +185,30 @@ test('diagrams give the native pictures', async () => {
   }
 });
 
+test('a diagram of 40 attributes is drawn in under 50 ms', async () => {
+  const engine = await createFdtools();
+  // A textbook shape at 40 attributes: a chain from the key A0, every
+  // fifth link with A0 on its left too, and A0 determining A39.
+  const names = Array.from({length: 40}, (_, i) => 'A' + i);
+  const lines = ['R(' + names.join(', ') + ')'];
+  for (let i = 0; i + 1 < 40; ++i) {
+    const left = i % 5 === 0 && i > 0 ? `${names[0]}, ${names[i]}` : names[i];
+    lines.push(`{${left}} -> {${names[i + 1]}}`);
+  }
+  lines.push(`{${names[0]}} -> {${names[39]}}`);
+  const text = lines.join('\n') + '\n';
+  engine.analyze('diagram', text, '{}');
+  const times = [];
+  for (let run = 0; run < 5; ++run) {
+    const started = performance.now();
+    const result = JSON.parse(engine.analyze('diagram', text, '{}'));
+    times.push(performance.now() - started);
+    assert.match(result.document, /^<svg /);
+  }
+  times.sort((a, b) => a - b);
+  assert.ok(times[2] < 50, `median ${times[2]} ms`);
+});
+
 test('errors come back as JSON, never as an exception', async () => {
   const engine = await createFdtools();
   const cases = [

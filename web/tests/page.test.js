@@ -355,17 +355,20 @@ test('dependency diagrams above the normal forms, and the split trees of the syn
   const svg = await page.evaluate(() => decodeURIComponent(
       document.querySelector('#forms img.diagram').src.split(',')[1]));
   assert.match(svg, /<title>Dependency diagram of R<\/title>/);
-  // An arrow head per attribute on a right side of the schema's cover.
-  const cover = await page.evaluate(() => document.querySelectorAll('#forms .card')[0]
-      .querySelectorAll('ul')[0].children.length);
-  assert.strictEqual((svg.match(/class="head"/g) || []).length, cover);
+  // An arrow head per attribute on a right side of the dependencies as
+  // given: Name, Dept; Faculty; Faculty; Title, Credits; Grade.
+  assert.strictEqual((svg.match(/class="head"/g) || []).length, 7);
   assert.match(await page.getAttribute('#forms img.diagram >> nth=0', 'alt'), /whole schema/);
   await page.screenshot({path: path.join(shots, 'diagrams.png'), fullPage: true});
   await page.click('#tab-synthesis');
   await page.locator('#synthesis img.diagram').first().waitFor();
   const tree = await page.evaluate(() => decodeURIComponent(
       document.querySelector('#synthesis img.diagram').src.split(',')[1]));
-  assert.match(tree, /<title>Decomposition tree<\/title>/);
+  assert.match(tree, /<title>3NF synthesis<\/title>/);
+  await page.locator('#synthesis img.diagram').nth(1).waitFor();
+  const split = await page.evaluate(() => decodeURIComponent(
+      document.querySelectorAll('#synthesis img.diagram')[1].src.split(',')[1]));
+  assert.match(split, /<title>Decomposition tree<\/title>/);
   assert.ok((tree.match(/class="head"/g) || []).length >= 2);
   assert.deepStrictEqual(errors, []);
   await page.close();
