@@ -736,6 +736,20 @@ std::string latexEscaped(const std::string& text) {
   return escaped;
 }
 
+std::string xmlEscaped(const std::string& text) {
+  std::string result;
+  for (const char c : text) {
+    switch (c) {
+      case '&': result += "&amp;"; break;
+      case '<': result += "&lt;"; break;
+      case '>': result += "&gt;"; break;
+      case '"': result += "&quot;"; break;
+      default: result += c;
+    }
+  }
+  return result;
+}
+
 namespace {
 
 std::unique_ptr<Markup> markupFor(const design::Schema& schema,

@@ -18,6 +18,9 @@ enum class DocumentFormat { kLatex, kMarkdown };
 // `text` as LaTeX typesets it literally, in text mode.
 std::string latexEscaped(const std::string& text);
 
+// `text` as XML (and HTML) character data or an attribute's value.
+std::string xmlEscaped(const std::string& text);
+
 // `answers` should hold steps (Options::steps); parts without them are
 // written with their answers alone.
 void writeDocument(std::ostream& out, const Answers& answers,

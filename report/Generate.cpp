@@ -460,20 +460,6 @@ std::vector<QuizQuestion> quizOf(const GeneratedExercise& exercise,
   return quiz;
 }
 
-std::string xmlEscaped(const std::string& text) {
-  std::string result;
-  for (const char c : text) {
-    switch (c) {
-      case '&': result += "&amp;"; break;
-      case '<': result += "&lt;"; break;
-      case '>': result += "&gt;"; break;
-      case '"': result += "&quot;"; break;
-      default: result += c;
-    }
-  }
-  return result;
-}
-
 // The question's text as HTML: what is asked, then the exercise as it
 // stands in the file.
 std::string questionHtml(const QuizQuestion& q) {
