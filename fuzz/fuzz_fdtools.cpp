@@ -1,5 +1,6 @@
-// Runs every fdtools command, as text and as JSON (those with steps also
-// with --steps and as a LaTeX document), on arbitrary input
+// Runs every fdtools command that reads an input, as text and as JSON
+// (the Armstrong relation as text only; those with steps also with --steps
+// and as a LaTeX document, which draws the diagrams), on arbitrary input
 // bytes read from standard input, and checks what every run must give: a
 // status of 0 or 2 (or 1 from a check), and then either an answer (JSON
 // that parses, with its version) and nothing on standard error, or nothing
@@ -62,8 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
   };
   for (const report::CommandInfo& info : report::commands()) {
-    // Generate reads no input.
-    if (info.noInput) continue;
+    // Generate reads no input; grade reads the bytes as a sheet below; a
+    // diagram draws what the worked solutions below draw too.
+    if (info.noInput || info.command == report::Command::kGrade ||
+        info.command == report::Command::kDiagram) {
+      continue;
+    }
     // Every input through the exercise reader too, not only those that
     // look like exercises: twice more for a few commands.
     const bool both = info.command == report::Command::kKeys ||
@@ -76,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       const bool json = variant % 2 == 1 && variant != 5;
       if (variant >= 2 && variant < 4 && !both) continue;
       if (variant >= 4 && !steps) continue;
+      // The Armstrong relation of a wide input spends its whole budget,
+      // which the sanitizers make seconds: once, as text, is enough.
+      if (info.command == report::Command::kArmstrong && json) continue;
       std::vector<const char*> argv = {"fdtools"};
       if (variant >= 2) {
         argv.push_back("--notation");
