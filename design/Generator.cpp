@@ -61,8 +61,8 @@ struct Plant {
   std::vector<AttributeSet> keys;
 };
 
-Plant planted(Random& random, const GenerateSpec& spec) {
-  const int n = spec.attributes;
+Plant planted(Random& random, const ExerciseProperties& asked) {
+  const int n = asked.attributes;
   std::vector<int> order(static_cast<std::size_t>(n));
   for (int a = 0; a < n; ++a) order[static_cast<std::size_t>(a)] = a;
   for (int a = n - 1; a > 0; --a) {
@@ -88,8 +88,8 @@ Plant planted(Random& random, const GenerateSpec& spec) {
     plant.keys.push_back(key);
     if (from < n) fds.push_back({key, rest(from)});
   };
-  if (spec.form && n >= 3) {
-    switch (*spec.form) {
+  if (asked.form && n >= 3) {
+    switch (*asked.form) {
       case NormalFormName::k1nf:  // A, a part of the key AB, determines C
         keyed(set({0, 1}), 3);
         fds.push_back({set({0}), set({2})});
@@ -113,26 +113,26 @@ Plant planted(Random& random, const GenerateSpec& spec) {
         }
         break;
     }
-  } else if (spec.keys && *spec.keys > 1 && *spec.keys <= n) {
+  } else if (asked.keys && *asked.keys > 1 && *asked.keys <= n) {
     // A cycle of single attributes, each a key: the first reaches the rest.
-    for (int k = 0; k < *spec.keys; ++k) {
-      fds.push_back({set({k}), set({(k + 1) % *spec.keys})});
+    for (int k = 0; k < *asked.keys; ++k) {
+      fds.push_back({set({k}), set({(k + 1) % *asked.keys})});
       plant.keys.push_back(set({k}));
     }
-    if (*spec.keys < n) fds.push_back({set({0}), rest(*spec.keys)});
+    if (*asked.keys < n) fds.push_back({set({0}), rest(*asked.keys)});
   }
   return plant;
 }
 
-GeneratedVariant drawSchema(Random& random, const GenerateSpec& spec) {
-  const int n = spec.attributes;
+GeneratedVariant drawSchema(Random& random, const ExerciseProperties& asked) {
+  const int n = asked.attributes;
   GeneratedVariant variant;
   variant.attributes = n;
-  const int wanted = spec.dependencies > 0 ? spec.dependencies : n;
+  const int wanted = asked.dependencies > 0 ? asked.dependencies : n;
   const AttributeSet none(n);
   std::vector<AttributeSet> keys;
-  if ((spec.form || spec.keys) && random.chance(50)) {
-    Plant plant = planted(random, spec);
+  if ((asked.form || asked.keys) && random.chance(50)) {
+    Plant plant = planted(random, asked);
     variant.dependencies = std::move(plant.fds);
     keys = std::move(plant.keys);
     if (static_cast<int>(variant.dependencies.size()) > wanted) {
@@ -161,11 +161,11 @@ GeneratedVariant drawSchema(Random& random, const GenerateSpec& spec) {
     }
     variant.dependencies.push_back(std::move(d));
   }
-  if (spec.multivalued) {
+  if (asked.multivalued) {
     const int count = n >= 6 && random.chance(40) ? 2 : 1;
     for (int m = 0; m < count; ++m) {
       Dependency d{drawSet(random, n, 1, none), none};
-      if (spec.form == NormalFormName::k4nf) anchored(d.left, 100);
+      if (asked.form == NormalFormName::k4nf) anchored(d.left, 100);
       if (static_cast<int>(d.left.size()) >= n - 1) continue;
       // The rest of the relation must not be empty, or X ->> Y is trivial.
       d.right = drawSet(random, n, std::min(random.chance(70) ? 1 : 2, n - 2),
@@ -265,37 +265,37 @@ Schema schemaOf(const GeneratedVariant& variant) {
 }
 
 // Whether the schema (no tables yet) has the keys and form asked.
-bool schemaMeets(const GenerateSpec& spec, Audit& audit) {
-  if (spec.keys) {
+bool schemaMeets(const ExerciseProperties& asked, Audit& audit) {
+  if (asked.keys) {
     const KeySet& keys = audit.keys();
     if (!keys.complete() ||
-        static_cast<int>(keys.keys.size()) != *spec.keys) {
+        static_cast<int>(keys.keys.size()) != *asked.keys) {
       return false;
     }
   }
-  if (spec.form) {
+  if (asked.form) {
     const NormalForms forms = audit.normalForms(true);
-    if (forms.schema.undecided || forms.schema.form != *spec.form) return false;
+    if (forms.schema.undecided || forms.schema.form != *asked.form) return false;
   }
   return true;
 }
 
-bool tablesMeet(const GenerateSpec& spec, Audit& audit,
+bool tablesMeet(const ExerciseProperties& asked, Audit& audit,
                 const GeneratedVariant& variant) {
-  if (spec.lossless) {
+  if (asked.lossless) {
     const ChaseResult chased =
         losslessJoin(variant.attributes, variant.tables, audit.cover(),
                      Tableau::kIfLossy, variant.multivalued);
-    if (chased.undecided || chased.lossless != *spec.lossless) return false;
+    if (chased.undecided || chased.lossless != *asked.lossless) return false;
   }
-  if (spec.lost) {
+  if (asked.lost) {
     int lost = 0;
     for (const DependencyPreservation& result :
          preservationOf(variant.tables, audit.index(), variant.dependencies,
                         true)) {
       lost += result.preserved ? 0 : 1;
     }
-    if (lost != *spec.lost) return false;
+    if (lost != *asked.lost) return false;
   }
   return true;
 }
@@ -353,67 +353,67 @@ std::vector<Use> usesOf(const GeneratedVariant& v) {
 
 }  // namespace
 
-std::optional<GenerateImpossible> impossible(const GenerateSpec& spec) {
+std::optional<GenerateImpossible> impossible(const ExerciseProperties& asked) {
   using Kind = GenerateImpossible::Kind;
-  const int n = spec.attributes;
+  const int n = asked.attributes;
   if (n < 2 || n > kMaxAttributes) return GenerateImpossible{Kind::kAttributes, kMaxAttributes};
   const int maxDependencies = 4 * n;
-  const int m = spec.dependencies > 0 ? spec.dependencies : n;
-  if (spec.dependencies < 0 || m > maxDependencies) {
+  const int m = asked.dependencies > 0 ? asked.dependencies : n;
+  if (asked.dependencies < 0 || m > maxDependencies) {
     return GenerateImpossible{Kind::kDependencies, maxDependencies};
   }
-  if (spec.keys && (*spec.keys < 1 || *spec.keys > binomial(n, n / 2))) {
+  if (asked.keys && (*asked.keys < 1 || *asked.keys > binomial(n, n / 2))) {
     return GenerateImpossible{Kind::kKeys, binomial(n, n / 2)};
   }
-  if (spec.form == NormalFormName::k4nf && !spec.multivalued) {
+  if (asked.form == NormalFormName::k4nf && !asked.multivalued) {
     return GenerateImpossible{Kind::kFourthNeedsMvd, 0};
   }
-  if (spec.form && *spec.form != NormalFormName::kBcnf &&
-      *spec.form != NormalFormName::k4nf && n < 3) {
+  if (asked.form && *asked.form != NormalFormName::kBcnf &&
+      *asked.form != NormalFormName::k4nf && n < 3) {
     return GenerateImpossible{Kind::kFormAttributes, 3};
   }
-  if (spec.tables == 0 && (spec.lossless || spec.lost)) {
+  if (asked.tables == 0 && (asked.lossless || asked.lost)) {
     return GenerateImpossible{Kind::kNeedsTables, 0};
   }
-  if (spec.tables != 0 && (spec.tables < 2 || spec.tables > n || n < 3)) {
+  if (asked.tables != 0 && (asked.tables < 2 || asked.tables > n || n < 3)) {
     return GenerateImpossible{Kind::kTables, n};
   }
-  if (spec.lost && (*spec.lost < 0 || *spec.lost > m)) {
+  if (asked.lost && (*asked.lost < 0 || *asked.lost > m)) {
     return GenerateImpossible{Kind::kLost, m};
   }
-  if (spec.count < 1 || spec.count > kMaxCount) {
+  if (asked.count < 1 || asked.count > kMaxCount) {
     return GenerateImpossible{Kind::kCount, kMaxCount};
   }
   return std::nullopt;
 }
 
-Generated generate(const GenerateSpec& spec, WorkBudget& budget) {
+Generated generate(const ExerciseProperties& asked, WorkBudget& budget) {
   Generated result;
-  Random random(spec.seed);
+  Random random(asked.seed);
   std::set<std::vector<std::uint64_t>> seen;
-  while (static_cast<int>(result.variants.size()) < spec.count) {
+  while (static_cast<int>(result.variants.size()) < asked.count) {
     if (budget.left == 0) {
       result.stop = Stop{Stop::Search::kGenerate, Stop::Limit::kWorkBudget,
                          result.variants.size(),
-                         static_cast<std::size_t>(spec.count)};
+                         static_cast<std::size_t>(asked.count)};
       break;
     }
     budget.spend(1);
     ++result.drawn;
-    GeneratedVariant variant = drawSchema(random, spec);
+    GeneratedVariant variant = drawSchema(random, asked);
     const Schema schema = schemaOf(variant);
     Audit audit(schema);
     audit.ignoreTables();
-    if (!schemaMeets(spec, audit)) continue;
-    bool found = spec.tables == 0;
+    if (!schemaMeets(asked, audit)) continue;
+    bool found = asked.tables == 0;
     for (int draw = 0; !found && draw < kTableDraws && budget.left > 0; ++draw) {
       budget.spend(1);
       // Lossless decompositions are rare among tables drawn at random.
-      const bool split = spec.lossless.value_or(random.chance(50)) &&
+      const bool split = asked.lossless.value_or(random.chance(50)) &&
                          !variant.dependencies.empty();
-      variant.tables = split ? splitTables(random, audit, variant, spec.tables)
-                             : drawTables(random, spec.attributes, spec.tables);
-      found = !variant.tables.empty() && tablesMeet(spec, audit, variant);
+      variant.tables = split ? splitTables(random, audit, variant, asked.tables)
+                             : drawTables(random, asked.attributes, asked.tables);
+      found = !variant.tables.empty() && tablesMeet(asked, audit, variant);
     }
     if (!found) continue;
     if (!seen.insert(renamingForm(variant)).second) continue;

@@ -19,7 +19,7 @@
 
 namespace fdtools::design {
 
-struct GenerateSpec {
+struct ExerciseProperties {
   int attributes = 6;
   // 0: as many as attributes.
   int dependencies = 0;
@@ -35,7 +35,7 @@ struct GenerateSpec {
   int count = 1;
 };
 
-// Why a spec cannot be met, whatever is drawn, with the bound it breaks.
+// Why a asked cannot be met, whatever is drawn, with the bound it breaks.
 struct GenerateImpossible {
   enum class Kind {
     kAttributes,         // outside 2..`bound`
@@ -52,7 +52,7 @@ struct GenerateImpossible {
   long long bound = 0;
 };
 
-std::optional<GenerateImpossible> impossible(const GenerateSpec& spec);
+std::optional<GenerateImpossible> impossible(const ExerciseProperties& asked);
 
 // One exercise over attributes 0..attributes-1.
 struct GeneratedVariant {
@@ -70,9 +70,9 @@ struct Generated {
   std::optional<Stop> stop;
 };
 
-// Variants for `spec` (which impossible() passed), drawing one unit of
+// Variants for `asked` (which impossible() passed), drawing one unit of
 // `budget` per schema checked.
-Generated generate(const GenerateSpec& spec, WorkBudget& budget);
+Generated generate(const ExerciseProperties& asked, WorkBudget& budget);
 
 // What telling two exercises apart up to renaming compares: the same for
 // two variants exactly when one is the other with its attributes renamed

@@ -48,10 +48,10 @@ const std::vector<Domain>& domains() {
 constexpr int kWordsPerDomain = 12;
 
 std::string impossibleText(const design::GenerateImpossible& why,
-                           const design::GenerateSpec& spec) {
+                           const design::ExerciseProperties& asked) {
   using Kind = design::GenerateImpossible::Kind;
   const std::string bound = std::to_string(why.bound);
-  const std::string n = std::to_string(spec.attributes);
+  const std::string n = std::to_string(asked.attributes);
   switch (why.kind) {
     case Kind::kAttributes:
       return "--attributes: from 2 to " + bound;
@@ -59,13 +59,13 @@ std::string impossibleText(const design::GenerateImpossible& why,
       return "--dependencies: from 1 to " + bound + " for " + n +
              " attributes";
     case Kind::kKeys:
-      return "--keys " + std::to_string(spec.keys.value_or(0)) +
+      return "--keys " + std::to_string(asked.keys.value_or(0)) +
              ": a relation of " + n + " attributes has from 1 to " + bound +
              " candidate keys (no key holds another, and no more than " +
              bound + " sets of " + n + " attributes can be such that none "
              "holds another)";
     case Kind::kFormAttributes:
-      return "--form " + std::string(design::formName(*spec.form)) +
+      return "--form " + std::string(design::formName(*asked.form)) +
              ": a relation below BCNF needs at least " + bound +
              " attributes";
     case Kind::kFourthNeedsMvd:
@@ -155,26 +155,26 @@ AttributeSet closureAsked(Answers& answers) {
 
 // Whether the answers read back from the text have what was asked: the
 // text is what students get, so it must say what the engine checked.
-bool answersMeet(const Answers& answers, const design::GenerateSpec& spec) {
-  if (spec.keys && (!answers.keys || !answers.keys->complete() ||
-                    static_cast<int>(answers.keys->keys.size()) != *spec.keys)) {
+bool answersMeet(const Answers& answers, const design::ExerciseProperties& asked) {
+  if (asked.keys && (!answers.keys || !answers.keys->complete() ||
+                    static_cast<int>(answers.keys->keys.size()) != *asked.keys)) {
     return false;
   }
-  if (spec.form &&
-      (!answers.normalForms || answers.normalForms->schema.form != *spec.form)) {
+  if (asked.form &&
+      (!answers.normalForms || answers.normalForms->schema.form != *asked.form)) {
     return false;
   }
-  if (spec.lossless &&
-      (!answers.lossless || answers.lossless->lossless != *spec.lossless)) {
+  if (asked.lossless &&
+      (!answers.lossless || answers.lossless->lossless != *asked.lossless)) {
     return false;
   }
-  if (spec.lost) {
+  if (asked.lost) {
     int lost = 0;
     for (const auto& result : answers.preservation.value_or(
              std::vector<design::DependencyPreservation>{})) {
       lost += result.preserved ? 0 : 1;
     }
-    if (lost != *spec.lost) return false;
+    if (lost != *asked.lost) return false;
   }
   return true;
 }
@@ -183,28 +183,28 @@ bool answersMeet(const Answers& answers, const design::GenerateSpec& spec) {
 
 GenerateOutcome generateExercises(const Request& request) {
   GenerateOutcome outcome;
-  const design::GenerateSpec& spec = request.generate;
+  const design::ExerciseProperties& asked = request.generate;
   GenerateAnswer& answer = outcome.answer;
-  answer.spec = spec;
+  answer.asked = asked;
   answer.title = request.title.empty() ? "Exercises" : request.title;
-  if (auto why = design::impossible(spec)) {
-    outcome.error = Error{0, 0, impossibleText(*why, spec)};
+  if (auto why = design::impossible(asked)) {
+    outcome.error = Error{0, 0, impossibleText(*why, asked)};
     return outcome;
   }
-  if (request.words && spec.attributes > kWordsPerDomain) {
+  if (request.words && asked.attributes > kWordsPerDomain) {
     outcome.error = Error{0, 0,
                           "--words: at most " + std::to_string(kWordsPerDomain) +
                               " attributes, the words of one domain"};
     return outcome;
   }
   design::WorkBudget budget{design::kGenerateWorkBudget};
-  design::Generated made = design::generate(spec, budget);
+  design::Generated made = design::generate(asked, budget);
   answer.drawn = made.drawn;
   answer.stop = made.stop;
   for (std::size_t v = 0; v < made.variants.size(); ++v) {
     const design::GeneratedVariant& variant = made.variants[v];
     const std::vector<std::string> names =
-        namesOf(variant.attributes, request.words, spec.seed, v);
+        namesOf(variant.attributes, request.words, asked.seed, v);
     std::string problem;
     const std::optional<std::string> text = exerciseText(variant, names, problem);
     if (!text) {
@@ -240,7 +240,7 @@ GenerateOutcome generateExercises(const Request& request) {
     answers.closure = std::move(closure.answers.closure);
     answers.steps->closure = std::move(closure.answers.steps->closure);
     answers.title = "Exercise " + std::to_string(v + 1);
-    if (!answersMeet(answers, spec)) {
+    if (!answersMeet(answers, asked)) {
       outcome.error = Error{0, 0,
                             "exercise " + std::to_string(v + 1) +
                                 " as written does not have what was asked; "

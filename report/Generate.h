@@ -26,7 +26,7 @@ struct GeneratedExercise {
 };
 
 struct GenerateAnswer {
-  design::GenerateSpec spec;
+  design::ExerciseProperties asked;
   std::vector<GeneratedExercise> variants;
   // Schemas drawn in all; why fewer than asked were made.
   std::uint64_t drawn = 0;

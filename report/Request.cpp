@@ -82,31 +82,31 @@ std::string valueProblem(const OptionInfo& option, const std::string& value) {
   return "";
 }
 
-// Generate's spec from its options; why not, when they conflict.
-std::optional<std::string> generateSpec(const Given& given, Request& request) {
-  design::GenerateSpec& spec = request.generate;
+// Generate's asked from its options; why not, when they conflict.
+std::optional<std::string> generateProperties(const Given& given, Request& request) {
+  design::ExerciseProperties& asked = request.generate;
   const auto number = [&](const char* name) -> std::optional<int> {
     const std::string* value = given.find(name);
     if (value == nullptr) return std::nullopt;
     return std::stoi(*value);
   };
-  spec.attributes = number("attributes").value_or(spec.attributes);
-  spec.dependencies = number("dependencies").value_or(0);
-  spec.keys = number("keys");
-  spec.form = request.form;
-  spec.tables = number("tables").value_or(0);
-  spec.lost = number("lost");
-  spec.multivalued = given.flag("mvd");
+  asked.attributes = number("attributes").value_or(asked.attributes);
+  asked.dependencies = number("dependencies").value_or(0);
+  asked.keys = number("keys");
+  asked.form = request.form;
+  asked.tables = number("tables").value_or(0);
+  asked.lost = number("lost");
+  asked.multivalued = given.flag("mvd");
   if (given.flag("lossless") && given.flag("lossy")) {
     return "--lossless and --lossy: give one";
   }
-  if (given.flag("lossless")) spec.lossless = true;
-  if (given.flag("lossy")) spec.lossless = false;
+  if (given.flag("lossless")) asked.lossless = true;
+  if (given.flag("lossy")) asked.lossless = false;
   if (const auto seed = number("seed")) {
     if (*seed < 0) return "--seed: must be 0 or more";
-    spec.seed = static_cast<std::uint64_t>(*seed);
+    asked.seed = static_cast<std::uint64_t>(*seed);
   }
-  spec.count = number("count").value_or(1);
+  asked.count = number("count").value_or(1);
   request.words = given.flag("words");
   return std::nullopt;
 }
@@ -496,7 +496,7 @@ RequestOutcome makeRequest(const std::string& commandName,
     }
   }
   if (request.command == Command::kGenerate) {
-    if (auto problem = generateSpec(given, request)) {
+    if (auto problem = generateProperties(given, request)) {
       return refuse(std::move(*problem));
     }
   }

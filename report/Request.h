@@ -71,7 +71,7 @@ struct Request {
   std::vector<std::pair<std::string, double>> points;
   bool canonical = false;
   // For generate: what to make, and names as words of a domain.
-  design::GenerateSpec generate;
+  design::ExerciseProperties generate;
   bool words = false;
   // For diagram: the split tree or the chase rather than the dependency
   // diagram, and the table drawn (empty: the relation).

@@ -1,6 +1,6 @@
 // Exercises made to order, checked against the definitions over many seeds:
 // every variant has each property asked, by brute force; no two are the
-// same after renaming; a renamed copy has the same renaming form; specs
+// same after renaming; a renamed copy has the same renaming form; requests
 // that cannot be met are refused, and rare ones stop by the budget.
 #include "design/Generator.h"
 
@@ -123,19 +123,19 @@ TEST(Generator, EveryVariantHasWhatWasAsked) {
   for (std::size_t r = 0; r < rows.size() * 2; ++r) {
     const Row& row = rows[r / 2];
     const std::uint64_t seed = r + 1;
-    GenerateSpec spec;
-    spec.attributes = row.attributes;
-    spec.keys = row.keys;
-    spec.form = row.form;
-    spec.tables = row.tables;
-    spec.lossless = row.lossless;
-    spec.lost = row.lost;
-    spec.seed = seed;
-    spec.count = 6;
+    ExerciseProperties asked;
+    asked.attributes = row.attributes;
+    asked.keys = row.keys;
+    asked.form = row.form;
+    asked.tables = row.tables;
+    asked.lossless = row.lossless;
+    asked.lost = row.lost;
+    asked.seed = seed;
+    asked.count = 6;
     SCOPED_TRACE(seed);
-    ASSERT_FALSE(impossible(spec));
+    ASSERT_FALSE(impossible(asked));
     WorkBudget budget{kGenerateWorkBudget};
-    const Generated made = generate(spec, budget);
+    const Generated made = generate(asked, budget);
     ASSERT_FALSE(made.stop) << "seed " << seed;
     ASSERT_EQ(made.variants.size(), 6u);
     for (std::size_t i = 0; i < made.variants.size(); ++i) {
@@ -144,16 +144,16 @@ TEST(Generator, EveryVariantHasWhatWasAsked) {
       const Mask universe = (1u << n) - 1;
       const std::vector<MaskFd> fds = masks(v.dependencies);
       EXPECT_EQ(v.dependencies.size(), static_cast<std::size_t>(n));
-      if (spec.keys) {
+      if (asked.keys) {
         EXPECT_EQ(oracle::bruteKeys(universe, fds).size(),
-                  static_cast<std::size_t>(*spec.keys));
+                  static_cast<std::size_t>(*asked.keys));
       }
-      if (spec.form) {
+      if (asked.form) {
         EXPECT_EQ(oracle::bruteForm(universe, fds),
-                  forms[static_cast<int>(*spec.form)]);
+                  forms[static_cast<int>(*asked.form)]);
       }
-      if (spec.tables > 0) {
-        ASSERT_EQ(v.tables.size(), static_cast<std::size_t>(spec.tables));
+      if (asked.tables > 0) {
+        ASSERT_EQ(v.tables.size(), static_cast<std::size_t>(asked.tables));
         Mask covered = 0;
         std::vector<oracle::Set> wide;
         for (const AttributeSet& t : v.tables) {
@@ -162,9 +162,9 @@ TEST(Generator, EveryVariantHasWhatWasAsked) {
           EXPECT_NE(oracle::toMask(t), universe);
         }
         EXPECT_EQ(covered, universe);
-        if (spec.lossless) {
+        if (asked.lossless) {
           EXPECT_EQ(chase(n, v.tables, v.dependencies).lossless,
-                    *spec.lossless);
+                    *asked.lossless);
         }
         std::vector<oracle::Fd> wideFds;
         for (const MaskFd& f : fds) {
@@ -174,8 +174,8 @@ TEST(Generator, EveryVariantHasWhatWasAsked) {
         for (const oracle::Fd& f : wideFds) {
           lost += oracle::preservedByProjection(f, wide, wideFds) ? 0 : 1;
         }
-        if (spec.lost) {
-          EXPECT_EQ(lost, *spec.lost);
+        if (asked.lost) {
+          EXPECT_EQ(lost, *asked.lost);
         }
       }
       for (std::size_t j = 0; j < i; ++j) {
@@ -188,34 +188,34 @@ TEST(Generator, EveryVariantHasWhatWasAsked) {
 }
 
 TEST(Generator, SameSeedSameVariants) {
-  GenerateSpec spec;
-  spec.attributes = 7;
-  spec.seed = 42;
-  spec.count = 5;
-  spec.form = NormalFormName::k3nf;
+  ExerciseProperties asked;
+  asked.attributes = 7;
+  asked.seed = 42;
+  asked.count = 5;
+  asked.form = NormalFormName::k3nf;
   WorkBudget first{kGenerateWorkBudget};
   WorkBudget second{kGenerateWorkBudget};
-  const Generated a = generate(spec, first);
-  const Generated b = generate(spec, second);
+  const Generated a = generate(asked, first);
+  const Generated b = generate(asked, second);
   ASSERT_EQ(a.variants.size(), 5u);
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(renamingForm(a.variants[i]), renamingForm(b.variants[i]));
   }
-  spec.seed = 43;
+  asked.seed = 43;
   WorkBudget third{kGenerateWorkBudget};
-  EXPECT_NE(renamingForm(generate(spec, third).variants[0]),
+  EXPECT_NE(renamingForm(generate(asked, third).variants[0]),
             renamingForm(a.variants[0]));
 }
 
 TEST(Generator, RenamedCopyHasTheSameForm) {
   std::mt19937 random(5);
-  GenerateSpec spec;
-  spec.attributes = 6;
-  spec.count = 40;
-  spec.tables = 3;
-  spec.multivalued = true;
+  ExerciseProperties asked;
+  asked.attributes = 6;
+  asked.count = 40;
+  asked.tables = 3;
+  asked.multivalued = true;
   WorkBudget budget{kGenerateWorkBudget};
-  for (const GeneratedVariant& v : generate(spec, budget).variants) {
+  for (const GeneratedVariant& v : generate(asked, budget).variants) {
     std::vector<int> to(6);
     std::iota(to.begin(), to.end(), 0);
     std::shuffle(to.begin(), to.end(), random);
@@ -225,48 +225,48 @@ TEST(Generator, RenamedCopyHasTheSameForm) {
   }
 }
 
-TEST(Generator, SpecsThatCannotBeMet) {
+TEST(Generator, ImpossibleRequestsRefused) {
   using Kind = GenerateImpossible::Kind;
   struct Case {
-    GenerateSpec spec;
+    ExerciseProperties asked;
     Kind kind;
     long long bound;
   };
-  const auto spec = [](auto change) {
-    GenerateSpec s;
+  const auto asked = [](auto change) {
+    ExerciseProperties s;
     change(s);
     return s;
   };
   const std::vector<Case> cases = {
-      {spec([](GenerateSpec& s) { s.attributes = 1; }), Kind::kAttributes, 26},
-      {spec([](GenerateSpec& s) { s.attributes = 27; }), Kind::kAttributes, 26},
-      {spec([](GenerateSpec& s) { s.attributes = 3; s.keys = 5; }), Kind::kKeys, 3},
-      {spec([](GenerateSpec& s) { s.keys = 0; }), Kind::kKeys, 20},
-      {spec([](GenerateSpec& s) { s.form = NormalFormName::k4nf; }),
+      {asked([](ExerciseProperties& s) { s.attributes = 1; }), Kind::kAttributes, 26},
+      {asked([](ExerciseProperties& s) { s.attributes = 27; }), Kind::kAttributes, 26},
+      {asked([](ExerciseProperties& s) { s.attributes = 3; s.keys = 5; }), Kind::kKeys, 3},
+      {asked([](ExerciseProperties& s) { s.keys = 0; }), Kind::kKeys, 20},
+      {asked([](ExerciseProperties& s) { s.form = NormalFormName::k4nf; }),
        Kind::kFourthNeedsMvd, 0},
-      {spec([](GenerateSpec& s) { s.attributes = 2; s.form = NormalFormName::k2nf; }),
+      {asked([](ExerciseProperties& s) { s.attributes = 2; s.form = NormalFormName::k2nf; }),
        Kind::kFormAttributes, 3},
-      {spec([](GenerateSpec& s) { s.lossless = true; }), Kind::kNeedsTables, 0},
-      {spec([](GenerateSpec& s) { s.tables = 7; }), Kind::kTables, 6},
-      {spec([](GenerateSpec& s) { s.tables = 2; s.lost = 7; }), Kind::kLost, 6},
-      {spec([](GenerateSpec& s) { s.dependencies = 25; }), Kind::kDependencies, 24},
-      {spec([](GenerateSpec& s) { s.count = 1001; }), Kind::kCount, 1000},
+      {asked([](ExerciseProperties& s) { s.lossless = true; }), Kind::kNeedsTables, 0},
+      {asked([](ExerciseProperties& s) { s.tables = 7; }), Kind::kTables, 6},
+      {asked([](ExerciseProperties& s) { s.tables = 2; s.lost = 7; }), Kind::kLost, 6},
+      {asked([](ExerciseProperties& s) { s.dependencies = 25; }), Kind::kDependencies, 24},
+      {asked([](ExerciseProperties& s) { s.count = 1001; }), Kind::kCount, 1000},
   };
   for (const Case& c : cases) {
-    const auto found = impossible(c.spec);
+    const auto found = impossible(c.asked);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->kind, c.kind);
     EXPECT_EQ(found->bound, c.bound);
   }
 }
 
-TEST(Generator, RareSpecStopsByTheBudget) {
-  GenerateSpec spec;
-  spec.attributes = 8;
-  spec.keys = 70;  // every 4 of 8 attributes a key: as many as can be
-  spec.count = 3;
+TEST(Generator, RareRequestStopsByTheBudget) {
+  ExerciseProperties asked;
+  asked.attributes = 8;
+  asked.keys = 70;  // every 4 of 8 attributes a key: as many as can be
+  asked.count = 3;
   WorkBudget budget{2000};
-  const Generated made = generate(spec, budget);
+  const Generated made = generate(asked, budget);
   ASSERT_TRUE(made.stop);
   EXPECT_EQ(made.stop->search, Stop::Search::kGenerate);
   EXPECT_EQ(made.stop->count, made.variants.size());
