@@ -55,6 +55,11 @@ constexpr std::uint64_t kArmstrongWorkBudget = std::uint64_t{1} << 24;
 // rows have keys by the hundred (each key is verified on every row).
 constexpr std::uint64_t kDataKeysWorkBudget = std::uint64_t{1} << 25;
 
+// What discovering the dependencies of a table of data may spend, in units
+// of 16 row cells read or one set compared: a few seconds, the most that
+// tables too wide to finish get before they stop.
+constexpr std::uint64_t kDiscoveryWorkBudget = std::uint64_t{3} << 25;
+
 // Schemas (and their tables) drawn for exercises made to order, one unit
 // each: a few seconds at 8 attributes, for a combination that is rare.
 constexpr std::uint64_t kGenerateWorkBudget = std::uint64_t{1} << 16;

@@ -33,6 +33,10 @@ struct Stop {
     kDataKeys,
     // Drawing exercises to order: `count` made of `of` asked.
     kGenerate,
+    // The dependencies that hold in a table of data: `count` of `of`
+    // columns finished as right sides (kWorkBudget), or `count` columns of
+    // at most `of` (kWidth).
+    kDiscovery,
   };
   enum class Limit {
     // The search's share of the run's work budget.

@@ -496,6 +496,15 @@ std::string stopCauseText(const design::Stop& stop) {
       return "drawing exercises stopped by the work budget with " + count +
              " of the " + std::to_string(stop.of) +
              " asked: the properties asked are rare together";
+    case Search::kDiscovery:
+      if (stop.limit == Limit::kWidth) {
+        return "the data has " + count + " columns, and dependencies are "
+               "discovered in tables of up to " + std::to_string(stop.of);
+      }
+      return "discovering dependencies stopped by the work budget after " +
+             count + " of " + std::to_string(stop.of) +
+             " columns as right sides: those listed hold, with minimal left "
+             "sides, and there may be more";
   }
   return "";
 }
