@@ -19,6 +19,7 @@
 #include "frame/TextOutputFile.h"
 #include "report/Command.h"
 #include "report/Diagram.h"
+#include "report/Discover.h"
 #include "report/Generate.h"
 #include "report/Grade.h"
 #include "report/GradeWriter.h"
@@ -215,8 +216,8 @@ void addOption(CLI::App& app, const report::OptionInfo& info,
         {app.add_option(std::string("--") + info.name, value,
                         info.help != nullptr ? info.help : "")
              ->type_name(std::string(info.typeName != nullptr ? info.typeName
-                                                      : "CHOICE") +
-                        ":" + info.choiceList()),
+                                                              : "CHOICE") +
+                         ":" + info.choiceList()),
          &info});
     return;
   }
@@ -308,6 +309,19 @@ int parseArguments(int argc, const char* const argv[], Arguments& arguments,
                       "Write the decomposition to OUT instead of standard "
                       "output")
           ->type_name("OUT");
+    }
+    if (info.command == Command::kDiscover) {
+      sub->add_option("-o,--output", arguments.output,
+                      "Write the input file to OUT instead of standard "
+                      "output")
+          ->type_name("OUT");
+    }
+    if (info.command == Command::kNormalize) {
+      sub->add_option("-o,--output", arguments.output,
+                      "The folder to write the tables (NAME.csv) and the "
+                      "schema (schema.txt) into; made if missing")
+          ->type_name("DIR")
+          ->required();
     }
   }
   // CLI11 would call both of these "A subcommand is required".
@@ -430,7 +444,8 @@ int runGrade(const Arguments& arguments, std::istream& in, std::ostream& out,
     report::AnswerInput& answer = answers.emplace_back();
     answer.name = file;
     std::string text;
-    if (readInput(file, in, text, answer.readError)) answer.text = std::move(text);
+    if (readInput(file, in, text, answer.readError))
+      answer.text = std::move(text);
   }
   const report::GradeOutcome outcome =
       report::grade(exercise, answers, arguments.request);
@@ -456,8 +471,7 @@ int runGrade(const Arguments& arguments, std::istream& in, std::ostream& out,
     std::ostringstream results;
     report::writeGradescopeResults(results, grades.answers.front());
     const std::string path =
-        (std::filesystem::path(arguments.gradescope) / "results.json")
-            .string();
+        (std::filesystem::path(arguments.gradescope) / "results.json").string();
     std::string reason;
     if (!writeFile(path, results.str(), reason)) {
       return fail(err, "cannot write " + path + ": " + reason);
@@ -471,6 +485,75 @@ int runGrade(const Arguments& arguments, std::istream& in, std::ostream& out,
   return finish(out, err, grades.unreadable ? kTrouble : 0);
 }
 
+// discover and normalize: the data read as data, the answers written, the
+// tables and schema into their folder. 1 when the search stopped short or
+// the tables do not join back to the data.
+int runDiscover(const Arguments& arguments, std::istream& in, std::ostream& out,
+                std::ostream& err) {
+  const report::Request& request = arguments.request;
+  if (request.command == Command::kDiscover && !arguments.output.empty() &&
+      arguments.file != "-" &&
+      denoteSameFile(arguments.file, arguments.output)) {
+    return fail(err,
+                "cannot write " + arguments.output + ": it is the data file");
+  }
+  std::string text;
+  std::string reason;
+  if (!readData(arguments.file, in, text, reason)) {
+    return fail(err, "cannot read " + arguments.file + ": " + reason);
+  }
+  if (request.command == Command::kDiscover) {
+    const report::DiscoverOutcome outcome = report::discoverData(text, request);
+    if (outcome.error) {
+      return fail(err, report::errorText(*outcome.error, {arguments.file}));
+    }
+    if (!arguments.output.empty() &&
+        !writeFile(arguments.output, outcome.answer.file, reason)) {
+      return fail(err, "cannot write " + arguments.output + ": " + reason);
+    }
+    if (arguments.output.empty() || request.format == report::Format::kJson) {
+      report::writeDiscovered(out, outcome.answer, request.format);
+    }
+    if (const auto stopped = report::discoverStopText(outcome.answer)) {
+      err << "fdtools: warning: " << *stopped << "\n";
+      return finish(out, err, 1);
+    }
+    return finish(out, err, 0);
+  }
+  const report::NormalizeOutcome outcome = report::normalizeData(text, request);
+  if (outcome.error) {
+    return fail(err, report::errorText(*outcome.error, {arguments.file}));
+  }
+  const report::NormalizeAnswer& answer = outcome.answer;
+  const std::filesystem::path folder(arguments.output);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!isFolder(arguments.output)) {
+    return fail(err, "cannot write into " + arguments.output + ": " +
+                         (error ? error.message() : "not a folder"));
+  }
+  std::vector<std::pair<std::string, const std::string*>> files = {
+      {report::kNormalizedSchemaFile, &answer.schemaFile}};
+  for (const report::NormalizedTable& table : answer.tables) {
+    files.emplace_back(report::tableFileName(table), &table.csv);
+  }
+  for (const auto& [name, contents] : files) {
+    const std::string path = (folder / name).string();
+    if (arguments.file != "-" && denoteSameFile(arguments.file, path)) {
+      return fail(err, "cannot write " + path + ": it is the data file");
+    }
+    if (!writeFile(path, *contents, reason)) {
+      return fail(err, "cannot write " + path + ": " + reason);
+    }
+  }
+  report::writeNormalized(out, answer, request.format);
+  if (const auto stopped = report::discoverStopText(answer.discovered)) {
+    err << "fdtools: warning: " << *stopped << "\n";
+  }
+  const bool whole = answer.discovered.complete() && answer.join.equal;
+  return finish(out, err, whole ? 0 : 1);
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const argv[], std::istream& in,
@@ -482,6 +565,10 @@ int runProgram(int argc, const char* const argv[], std::istream& in,
   }
   if (arguments.request.command == Command::kGrade) {
     return runGrade(arguments, in, out, err);
+  }
+  if (arguments.request.command == Command::kDiscover ||
+      arguments.request.command == Command::kNormalize) {
+    return runDiscover(arguments, in, out, err);
   }
   if (arguments.request.command == Command::kGenerate) {
     const report::GenerateOutcome made =

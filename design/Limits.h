@@ -60,6 +60,11 @@ constexpr std::uint64_t kDataKeysWorkBudget = std::uint64_t{1} << 25;
 // tables too wide to finish get before they stop.
 constexpr std::uint64_t kDiscoveryWorkBudget = std::uint64_t{3} << 25;
 
+// What joining the tables of a split table of data back may spend, in
+// units of 16 cells made: a billion cells, a few seconds, far more than a
+// lossless split of a million rows makes.
+constexpr std::uint64_t kJoinBackWorkBudget = std::uint64_t{1} << 26;
+
 // Schemas (and their tables) drawn for exercises made to order, one unit
 // each: a few seconds at 8 attributes, for a combination that is rare.
 constexpr std::uint64_t kGenerateWorkBudget = std::uint64_t{1} << 16;

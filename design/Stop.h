@@ -37,6 +37,8 @@ struct Stop {
     // columns finished as right sides (kWorkBudget), or `count` columns of
     // at most `of` (kWidth).
     kDiscovery,
+    // Joining the tables of a split table of data back: `count` rows made.
+    kJoinBack,
   };
   enum class Limit {
     // The search's share of the run's work budget.

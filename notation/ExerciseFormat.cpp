@@ -649,53 +649,73 @@ bool parseExercise(const std::string& text, LetterMode mode, ParsedInput& input,
   return true;
 }
 
+bool isExerciseName(const std::string& name) {
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(),
+                     [](char c) {
+                       return isWordByte(static_cast<unsigned char>(c));
+                     }) &&
+         name.find(kRightArrow) == std::string::npos &&
+         name.find(kTwoHeadedArrow) == std::string::npos &&
+         name.find(kEmptySet) == std::string::npos;
+}
+
+namespace {
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string exerciseRelationLine(const std::string& relation,
+                                 const std::vector<std::string>& names) {
+  // One name alone would read as one letter per attribute; a comma after
+  // it makes it a list of words.
+  const bool lone = names.size() == 1 && names[0].size() > 1;
+  return relation + "(" + listed(names) + (lone ? ",)\n" : ")\n");
+}
+
+std::string exerciseDependencyLine(const std::vector<std::string>& left,
+                                   const std::vector<std::string>& right,
+                                   bool multivalued) {
+  const std::string arrow = multivalued ? "->> " : "-> ";
+  const std::string side = listed(left);
+  return side + (side.empty() ? "" : " ") + arrow + listed(right) + "\n";
+}
+
 std::string writeExercise(const design::Schema& schema,
                           const std::vector<std::string>& tableNames,
                           std::string& problem) {
   for (const std::string& name : schema.names()) {
-    const bool word =
-        !name.empty() &&
-        std::all_of(
-            name.begin(), name.end(),
-            [](char c) { return isWordByte(static_cast<unsigned char>(c)); }) &&
-        name.find(kRightArrow) == std::string::npos &&
-        name.find(kTwoHeadedArrow) == std::string::npos &&
-        name.find(kEmptySet) == std::string::npos;
-    if (!word) {
+    if (!isExerciseName(name)) {
       problem = "the name '" + name +
                 "' is not a word (letters, digits, _), so the exercise "
                 "notation cannot hold it";
       return "";
     }
   }
-  const auto list = [&](const design::AttributeSet& set) {
-    std::string text;
-    for (const std::string& name : schema.namesOf(set)) {
-      if (!text.empty()) text += ", ";
-      text += name;
-    }
-    return text;
-  };
-  // One name alone would read as one letter per attribute; a comma after
-  // it makes it a list of words.
-  const bool lone = schema.attributeCount() == 1 && schema.name(0).size() > 1;
   std::string text =
-      "R(" + list(schema.allAttributes()) + (lone ? ",)\n" : ")\n");
+      exerciseRelationLine("R", schema.namesOf(schema.allAttributes()));
   if (schema.tablesGiven()) {
     for (std::size_t t = 0; t < schema.tables().size(); ++t) {
       const std::string name = t < tableNames.size() && !tableNames[t].empty()
                                    ? tableNames[t]
                                    : "R" + std::to_string(t + 1);
-      text += name + "(" + list(schema.tables()[t]) + ")\n";
+      text += name + "(" + listed(schema.namesOf(schema.tables()[t])) + ")\n";
     }
   }
   for (const bool multivalued : {false, true}) {
-    const std::string arrow = multivalued ? "->> " : "-> ";
     for (const design::Dependency& dependency :
          multivalued ? schema.multivalued() : schema.dependencies()) {
-      const std::string left = list(dependency.left);
-      text += left + (left.empty() ? "" : " ") + arrow +
-              list(dependency.right) + "\n";
+      text +=
+          exerciseDependencyLine(schema.namesOf(dependency.left),
+                                 schema.namesOf(dependency.right), multivalued);
     }
   }
   return text;

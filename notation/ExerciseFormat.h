@@ -54,6 +54,18 @@ bool looksLikeExercise(const std::string& text);
 std::optional<std::vector<std::string>> exerciseNames(const std::string& text,
                                                       bool lettersAsNames);
 
+// Whether the exercise notation can hold `name` as it is: a word, with no
+// arrow or empty-set sign in it.
+bool isExerciseName(const std::string& name);
+
+// The lines of the exercise notation: a relation (or table) with its
+// names, and a dependency. Names must be exercise names.
+std::string exerciseRelationLine(const std::string& relation,
+                                 const std::vector<std::string>& names);
+std::string exerciseDependencyLine(const std::vector<std::string>& left,
+                                   const std::vector<std::string>& right,
+                                   bool multivalued = false);
+
 // `schema` in the exercise notation: R with every attribute, each table
 // under its name in `tableNames` (else R1, R2, ...), one dependency a line;
 // or "" with `problem` set when a name is not a word.

@@ -56,6 +56,16 @@ const std::vector<CommandInfo>& commands() {
        "a picture: the dependency diagram of the relation (or of --table "
        "TABLE), or with --kind tree the BCNF (--4nf: 4NF) decomposition "
        "tree, as SVG, DOT, TikZ or Mermaid (--format)"},
+      {Command::kDiscover, "discover",
+       "the dependencies that hold in the data FILE (CSV with a header row, "
+       "or a table of tablejoin's format), every minimal one, and its "
+       "candidate keys, written as an input file in the exercise notation",
+       nullptr, false, false, false, true},
+      {Command::kNormalize, "normalize",
+       "discover, synthesize (3NF, or --bcnf), and split the data FILE into "
+       "a CSV file per table and the schema in the folder -o DIR; then join "
+       "the tables back and say whether they give the data",
+       nullptr, false, false, false, true},
   };
   return all;
 }

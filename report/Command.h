@@ -26,6 +26,8 @@ enum class Command {
   kGrade,
   kGenerate,
   kDiagram,
+  kDiscover,
+  kNormalize,
 };
 
 struct CommandInfo {
@@ -40,6 +42,8 @@ struct CommandInfo {
   bool many = false;
   // Takes no input file: it makes its own.
   bool noInput = false;
+  // Its input is a table of data, not a schema.
+  bool dataInput = false;
 };
 
 // In the order `report` gives them, `report` and `closure` first.

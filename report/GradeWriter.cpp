@@ -12,17 +12,6 @@ std::string ofPoints(double points, double maxPoints) {
   return pointsText(points) + " of " + pointsText(maxPoints);
 }
 
-// A field of CSV: quoted when it holds a separator, a quote or a line end.
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string warningsText(const GradedAnswer& answer) {
   std::string text;
   for (const std::string& warning : answer.warnings) {

@@ -809,7 +809,7 @@ class Writer {
     json.key("columns");
     json.strings(table.columns);
     json.key("read");
-    json.string(dataReadingText(answer));
+    json.string(dataReadingText(answer.table));
     json.key("emptyCells");
     json.string(answer.nullDistinct ? "distinct" : "equal");
     json.key("dependencies");

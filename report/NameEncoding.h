@@ -30,6 +30,10 @@ void appendJsonString(std::string& out, const std::string& bytes);
 // The bytes of a name from the UTF-8 of its JSON string: the reverse.
 std::string nameFromJson(const std::string& utf8);
 
+// A field of CSV (RFC 4180): quoted when it holds a separator, a quote or
+// a line end, with its quotes doubled.
+std::string csvField(const std::string& text);
+
 }  // namespace fdtools::report
 
 #endif  // REPORT_NAMEENCODING_H_

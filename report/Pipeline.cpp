@@ -476,8 +476,11 @@ std::optional<Error> compute(design::Audit& audit, const Request& request,
         break;
       case Command::kGrade:
       case Command::kGenerate:
+      case Command::kDiscover:
+      case Command::kNormalize:
         // Answer sheets are graded by grade(), exercises made by
-        // generateExercises(): neither answers an input.
+        // generateExercises(), data read by discoverData() and
+        // normalizeData(): none answers a schema.
         return Error{0, 0,
                      std::string(commandName(part)) + " answers no input"};
     }
@@ -776,6 +779,8 @@ bool hasSteps(Command command) {
     case Command::kGrade:
     case Command::kGenerate:
     case Command::kDiagram:
+    case Command::kDiscover:
+    case Command::kNormalize:
       return false;
     default:
       return true;

@@ -155,13 +155,13 @@ const std::vector<OptionInfo>& options() {
        "a lost or unimplied dependency, a normal-form violation"},
       {"null-distinct",
        Kind::kFlag,
-       {Command::kCheckData},
+       {Command::kCheckData, Command::kDiscover, Command::kNormalize},
        {},
        "Empty cells equal no other cell, not even another empty one (by "
        "default empty cells equal each other)"},
       {"separator",
        Kind::kChoice,
-       {Command::kCheckData},
+       {Command::kCheckData, Command::kDiscover, Command::kNormalize},
        {{"auto"}, {"comma"}, {"semicolon"}, {"tab"}},
        "What separates CSV's fields: auto (default: the one that splits the "
        "first rows alike into the most fields), comma, semicolon or tab",
@@ -192,7 +192,7 @@ const std::vector<OptionInfo>& options() {
       {"form",
        Kind::kChoice,
        {Command::kSynthesize, Command::kCheckDecomposition, Command::kGrade,
-        Command::kGenerate, Command::kDiagram},
+        Command::kGenerate, Command::kDiagram, Command::kNormalize},
        {{"1NF"},
         {"2NF"},
         {"3NF", "3nf",
@@ -493,6 +493,12 @@ RequestOutcome makeRequest(const std::string& commandName,
         request.command != Command::kGenerate) {
       return refuse("--form " + *form + ": " + commandName +
                     " takes 3NF, BCNF or 4NF");
+    }
+    // Only FDs are discovered: a 4NF split of them is the BCNF one.
+    if (*request.form == design::NormalFormName::k4nf &&
+        request.command == Command::kNormalize) {
+      return refuse("--form 4NF: normalize discovers functional dependencies "
+                    "only; use --bcnf");
     }
   }
   if (request.command == Command::kGenerate) {

@@ -539,7 +539,7 @@ class Writer {
   void checkData(const CheckDataAnswer& answer, bool ok) {
     heading("check data");
     const notation::DataTable& table = answer.table;
-    out << "data: " << dataReadingText(answer) << "\n";
+    out << "data: " << dataReadingText(answer.table) << "\n";
     out << "columns: " << columnSet(table.columns) << "\n";
     out << "empty cells: " << emptyCellsText(answer.nullDistinct) << "\n";
     out << "every dependency holds: " << yesNo(ok) << "\n";

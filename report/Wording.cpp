@@ -505,6 +505,9 @@ std::string stopCauseText(const design::Stop& stop) {
              count + " of " + std::to_string(stop.of) +
              " columns as right sides: those listed hold, with minimal left "
              "sides, and there may be more";
+    case Search::kJoinBack:
+      return "joining the tables back stopped by the work budget at " + count +
+             " rows";
   }
   return "";
 }
@@ -598,11 +601,11 @@ std::string readingWarningText(int input,
 
 }  // namespace
 
-std::string dataReadingText(const CheckDataAnswer& answer) {
-  const notation::DataReading& reading = answer.table.reading;
+std::string dataReadingText(const notation::DataTable& table) {
+  const notation::DataReading& reading = table.reading;
   std::string text;
   if (reading.format == notation::DataReading::Format::kJoinTable) {
-    text = "the table " + answer.table.name + " of tablejoin's format";
+    text = "the table " + table.name + " of tablejoin's format";
   } else {
     text = std::string("CSV, fields separated by ") +
            (reading.separator == ';'    ? "semicolons"
@@ -611,9 +614,9 @@ std::string dataReadingText(const CheckDataAnswer& answer) {
   }
   text += reading.iso88592 ? ", ISO 8859-2 (not UTF-8)" : ", UTF-8";
   if (reading.byteOrderMark) text += " without its byte order mark";
-  const std::size_t rows = answer.table.data.rowCount;
+  const std::size_t rows = table.data.rowCount;
   text += ": " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
-          " of " + std::to_string(answer.table.columns.size()) + " columns";
+          " of " + std::to_string(table.columns.size()) + " columns";
   if (reading.emptyLines > 0) {
     text += ", " + std::to_string(reading.emptyLines) + " empty " +
             (reading.emptyLines == 1 ? "line" : "lines") + " skipped";

@@ -89,7 +89,7 @@ std::string armstrongSizeText(const design::ArmstrongRelation& relation);
 // How a table of data was read: its format (CSV and its separator, or a
 // table of tablejoin's format), its encoding, its size, and what was
 // dropped or skipped.
-std::string dataReadingText(const CheckDataAnswer& answer);
+std::string dataReadingText(const notation::DataTable& table);
 
 // Which empty cells equal each other in the data.
 std::string emptyCellsText(bool nullDistinct);
