@@ -302,9 +302,13 @@ NormalizeOutcome normalizeData(const std::string& text,
     const std::vector<std::size_t> rows =
         design::distinctRows(table.data, part.columns);
     for (const std::size_t r : rows) {
+      const std::size_t start = csv.size();
       for (std::size_t k = 0; k < part.columns.size(); ++k) {
         csv += (k == 0 ? "" : ",") + csvField(table.cell(part.columns[k], r));
       }
+      // A row of one empty cell would be an empty line, which readers
+      // skip: it is written quoted.
+      if (csv.size() == start) csv += "\"\"";
       csv += "\r\n";
     }
     part.csv = std::move(csv);
