@@ -15,6 +15,7 @@
 #include "frame/FileTree.h"
 #include "frame/TextInputFile.h"
 #include "notation/InputFormat.h"
+#include "report/Discover.h"
 #include "report/Generate.h"
 #include "report/Grade.h"
 #include "report/GradeWriter.h"
@@ -176,6 +177,31 @@ std::string generate(
   return out.str();
 }
 
+// What `fdtools discover --json` answers for the data `data`.
+std::string discover(const py::bytes& data, const std::string& source,
+                     const std::vector<std::pair<std::string, py::bytes>>&
+                         options) {
+  std::vector<fdtools::report::OptionValue> values;
+  for (const auto& [name, value] : options) values.emplace_back(name, value);
+  values.emplace_back("json", "true");
+  const fdtools::report::RequestOutcome made =
+      fdtools::report::makeRequest("discover", values);
+  if (!made.request) throw py::value_error(made.error);
+  fdtools::report::Request request = *made.request;
+  request.source = source;
+  const std::string text = data;
+  fdtools::report::DiscoverOutcome outcome;
+  {
+    py::gil_scoped_release unlocked;
+    outcome = fdtools::report::discoverData(text, request);
+  }
+  if (outcome.error) raise(*outcome.error);
+  std::ostringstream out;
+  fdtools::report::writeDiscovered(out, outcome.answer,
+                                   fdtools::report::Format::kJson);
+  return out.str();
+}
+
 // The files under a folder, as the command takes a folder of answers.
 std::vector<std::string> filesUnder(const std::string& folder) {
   std::vector<std::string> files;
@@ -201,6 +227,8 @@ PYBIND11_MODULE(_engine, module) {
              py::arg("options"));
   module.def("files_under", &filesUnder, py::arg("folder"));
   module.def("generate", &generate, py::arg("options"));
+  module.def("discover", &discover, py::arg("data"), py::arg("source"),
+             py::arg("options"));
   module.attr("DEFAULT_MAX_KEYS") = fdtools::design::kDefaultMaxKeys;
   module.attr("JSON_VERSION") = fdtools::report::kJsonVersion;
 }

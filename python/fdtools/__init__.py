@@ -33,6 +33,7 @@ __all__ = [
     "check_decomposition",
     "grade",
     "generate",
+    "discover",
     "DEFAULT_MAX_KEYS",
 ]
 
@@ -147,6 +148,21 @@ def _option_value(value: Union[str, bytes, bool, int]) -> bytes:
     if isinstance(value, int):
         return str(value).encode()
     return _text(value)
+
+
+def _data_bytes(data: Union[str, "os.PathLike[str]", bytes,
+                             Sequence[Sequence[Any]]]) -> bytes:
+    """A table of data as bytes: a file's, the bytes given, or rows (the
+    first the header) written as CSV, None as an empty cell."""
+    if isinstance(data, (str, os.PathLike)):
+        with open(data, "rb") as file:
+            return file.read()
+    if isinstance(data, bytes):
+        return data
+    out = io.StringIO()
+    csv.writer(out, lineterminator="\n").writerows(
+        ["" if cell is None else str(cell) for cell in row] for row in data)
+    return out.getvalue().encode("utf-8")
 
 
 def _text(value: Union[str, bytes]) -> bytes:
@@ -325,15 +341,7 @@ class Schema:
         or to a table of tablejoin's format, the bytes of one, or rows
         whose first is the header. ``separator``: "comma", "semicolon" or
         "tab" (default: decided from the data)."""
-        if isinstance(data, (str, os.PathLike)):
-            with open(data, "rb") as file:
-                data = file.read()
-        elif not isinstance(data, bytes):
-            out = io.StringIO()
-            csv.writer(out, lineterminator="\n").writerows(
-                ["" if cell is None else str(cell) for cell in row]
-                for row in data)
-            data = out.getvalue().encode("utf-8")
+        data = _data_bytes(data)
         return Result(self._run("check-data", data, [
             ("null-distinct", null_distinct), ("separator", separator),
             ("max-keys", max_keys)]))
@@ -509,3 +517,28 @@ def generate(attributes: int = 6, dependencies: Optional[int] = None,
                              for name, value in options
                              if value is not None and value is not False])
     return json.loads(text) if format == "json" else text
+
+
+def discover(data: Union[str, "os.PathLike[str]", bytes,
+                         Sequence[Sequence[Any]]],
+             null_distinct: bool = False, separator: Optional[str] = None,
+             max_keys: int = DEFAULT_MAX_KEYS) -> Result:
+    """The dependencies that hold in a table of data, as ``fdtools
+    discover --json`` finds them: ``{"discover": {"columns", "names",
+    "rows", "dependencies": [{"left", "right"}], "keys", "complete",
+    "file"}}``. Every minimal functional dependency that holds, one
+    attribute on the right; ``keys`` the minimal sets of columns on which
+    no two rows agree; ``complete`` False when the search stopped by its
+    budget (what is listed holds all the same). ``data`` is a path to CSV
+    with a header row or to a table of tablejoin's format, the bytes of
+    one, or rows whose first is the header. Empty cells (and None) equal
+    each other unless ``null_distinct``. ``read(result["discover"]["file"])``
+    is the schema, to ask anything else of it."""
+    # A file is named in the input file's comments, as the command names it.
+    source = (os.path.basename(os.fspath(data))
+              if isinstance(data, (str, os.PathLike)) else "")
+    return Result(_engine.discover(_data_bytes(data), source, [
+        (name, _option_value(value)) for name, value in
+        [("null-distinct", null_distinct), ("separator", separator),
+         ("max-keys", max_keys)]
+        if value is not None and value is not False]))
