@@ -64,7 +64,8 @@ def test_rows_give_every_minimal_dependency(seed):
 
 def test_same_as_the_command(tmp_path):
     data = tmp_path / "staff.csv"
-    data.write_text("emp,dept,floor\n1,D1,2\n2,D1,2\n3,D2,3\n")
+    # Rows 4 and 5 agree on dept only if empty cells equal each other.
+    data.write_text("emp,dept,floor\n1,D1,2\n2,D1,2\n3,D2,3\n4,,1\n5,,2\n")
     result = fdtools.discover(str(data), null_distinct=True)
     command = subprocess.run(
         [os.environ.get("FDTOOLS", "fdtools"), "discover", str(data),
@@ -72,6 +73,8 @@ def test_same_as_the_command(tmp_path):
         capture_output=True, check=True)
     assert json.loads(result.to_json()) == json.loads(command.stdout)
     assert result["discover"]["keys"] == [frozenset({"emp"})]
+    assert {"left": frozenset({"dept"}), "right": frozenset({"floor"})} in \
+        result["discover"]["dependencies"]
 
 
 def test_unreadable_data_raises_input_error():
