@@ -20,13 +20,9 @@ constexpr std::uint64_t kCellsPerUnit = 16;
 // verification stays a single pass over the rows.
 constexpr std::size_t kViolationsPerVerification = 64;
 
-// Tables whose pairs of rows hold at most this many cells in all are
-// compared pair by pair: then every difference set is known, and no
-// candidate needs verifying.
-// What making a node of the search costs, in cells.
+// What making a node of the search costs, in cells: its lists are
+// allocated anew.
 constexpr std::size_t kNodeCells = 64;
-
-constexpr std::uint64_t kAllPairsCells = std::uint64_t{1} << 25;
 
 // A set of at most 64 * W columns: the difference sets and candidates are
 // compared by the million, so they are words, not AttributeSets.

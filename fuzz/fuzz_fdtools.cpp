@@ -6,7 +6,8 @@
 // that parses, with its version) and nothing on standard error, or nothing
 // on standard output and one message starting "fdtools: ". A command that
 // compares two files gets the bytes as the first and a fixed file as the
-// second; check-data also gets them as its data, grade as an answer sheet.
+// second; check-data also gets them as its data, grade as an answer sheet;
+// discover and normalize read them as data only.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     // Generate reads no input; grade reads the bytes as a sheet below; a
     // diagram draws what the worked solutions below draw too.
     if (info.noInput || info.command == report::Command::kGrade ||
-        info.command == report::Command::kDiagram) {
+        info.command == report::Command::kDiagram ||
+        info.command == report::Command::kNormalize) {
       continue;
     }
     // Every input through the exercise reader too, not only those that
@@ -99,8 +101,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       argv.push_back("-");
       if (info.command == report::Command::kClosure) argv.push_back("A,B");
       if (info.secondFile != nullptr) argv.push_back(second.c_str());
-      runOnce(argv, info.isCheck, json);
+      // Discovery stopped by its budget says so with 1.
+      runOnce(argv, info.isCheck || info.command == report::Command::kDiscover,
+              json);
     }
+  }
+  // normalize writes its tables into a scratch folder; 1 when they do not
+  // join back or discovery stopped.
+  for (const bool json : {false, true}) {
+    const std::string folder = scratchFolder() + "/normalized";
+    std::vector<const char*> argv = {"fdtools", "normalize", "-o",
+                                     folder.c_str()};
+    if (json) argv.push_back("--json");
+    argv.push_back("-");
+    runOnce(argv, true, json);
   }
   // grade reads the bytes as an answer sheet too, against a fixed
   // exercise, as a folder of one would be read.

@@ -64,9 +64,8 @@ std::string braced(const std::vector<std::string>& names) {
 // The keys of the data in words: listed, or why there are none.
 std::string keysText(const DiscoverAnswer& answer) {
   if (answer.keys.duplicate) {
-    return "none: rows " + std::to_string(answer.keys.duplicate->first + 1) +
-           " and " + std::to_string(answer.keys.duplicate->second + 1) +
-           " are equal in every column";
+    return "none: " + duplicateRowsText(answer.keys.duplicate->first,
+                                        answer.keys.duplicate->second);
   }
   std::string text;
   for (const design::AttributeSet& key : answer.keys.keys) {
@@ -171,10 +170,16 @@ void writeDiscoverJson(JsonStream& json, const DiscoverAnswer& answer) {
   json.boolean(!answer.keys.stop);
   json.key("duplicateRows");
   if (answer.keys.duplicate) {
+    json.beginObject();
+    json.key("rows");
     json.beginArray();
     json.number(static_cast<long long>(answer.keys.duplicate->first + 1));
     json.number(static_cast<long long>(answer.keys.duplicate->second + 1));
     json.endArray();
+    json.key("text");
+    json.string(duplicateRowsText(answer.keys.duplicate->first,
+                                  answer.keys.duplicate->second));
+    json.endObject();
   } else {
     json.null();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "report/Diagram.h"
+#include "report/Discover.h"
 #include "report/Generate.h"
 #include "report/Grade.h"
 #include "report/GradeWriter.h"
@@ -33,10 +34,17 @@ std::string run(const std::string& command, const std::string& inputText,
     values.emplace_back("format", "json");
   }
   std::optional<std::string> second;
+  std::string source;
   for (const auto& [name, value] : json.items()) {
     if (name == "second") {
       if (!value.is_string()) return errorJson("second: not a string");
       second = value.get<std::string>();
+      continue;
+    }
+    // The name of the file opened, as the command names its input.
+    if (name == "source") {
+      if (!value.is_string()) return errorJson("source: not a string");
+      source = value.get<std::string>();
       continue;
     }
     if (value.is_string()) {
@@ -51,8 +59,17 @@ std::string run(const std::string& command, const std::string& inputText,
   }
   const report::RequestOutcome made = report::makeRequest(command, values);
   if (!made.request) return errorJson(made.error);
-  const report::Request& request = *made.request;
+  report::Request request = *made.request;
+  request.source = source;
   std::ostringstream out;
+  if (request.command == report::Command::kDiscover) {
+    // The input text is the data.
+    const report::DiscoverOutcome found =
+        report::discoverData(inputText, request);
+    if (found.error) return errorJson(report::errorText(*found.error));
+    report::writeDiscovered(out, found.answer, report::Format::kJson);
+    return out.str();
+  }
   if (request.command == report::Command::kGrade) {
     // The answer sheet is the second text.
     const report::GradeOutcome graded = report::grade(

@@ -744,6 +744,69 @@ async function makeExercise() {
   load(result.generate.variants[0].text);
 }
 
+// The data opened last, to find its dependencies again with the other
+// rule for empty cells.
+let openedData = null;
+
+// The dependencies and keys that hold in a table of data (CSV or a table
+// of tablejoin's format), shown above the editor, ready to become the
+// exercise.
+async function discoverData() {
+  if (!openedData) return;
+  const result = await analyze('discover', openedData.text,
+      {'null-distinct': $('nullDistinct').checked, source: openedData.name});
+  const panel = $('discovered');
+  const shown = $('discoveredAnswer');
+  panel.hidden = false;
+  if (result.error) {
+    $('useAsExercise').disabled = true;
+    shown.replaceChildren(el('p', {class: 'violation'}, openedData.name + ': ' + result.error));
+    return;
+  }
+  const found = result.discover;
+  $('useAsExercise').disabled = false;
+  panel.dataset.file = found.file;
+  const parts = [el('p', null, el('strong', null, openedData.name), ': ' + found.read + '; empty cells ' +
+      (found.emptyCells === 'equal' ? 'equal to each other' : 'each equal to no other cell') + '.')];
+  if (!found.complete) parts.push(el('p', {class: 'violation'}, 'Not all: ' + found.stopped + '.'));
+  const count = found.dependencies.length;
+  parts.push(el('p', null, count + (count === 1 ? ' dependency holds' : ' dependencies hold') +
+      ', each with a minimal left side:'));
+  parts.push(list(found.dependencies, depText));
+  const keys = found.duplicateRows
+      ? 'none: ' + found.duplicateRows.text
+      : found.keys.map((key) => '{' + key.join(', ') + '}').join(', ') +
+        (found.keysComplete ? '' : ' (the search stopped; there may be more)');
+  parts.push(el('p', null, 'Candidate keys of the data: ' + keys + '.'));
+  shown.replaceChildren(...parts);
+  $('status').textContent = 'found ' + count + (count === 1 ? ' dependency' : ' dependencies') +
+      ' in ' + openedData.name;
+}
+
+// The bytes of a file as text: UTF-8 when they are valid UTF-8, else
+// ISO 8859-2, the code page of fdcheck's own files; the engine is given
+// text, never raw bytes.
+function decodeFile(file, then) {
+  const reader = new FileReader();
+  reader.onload = () => {
+    let text;
+    try {
+      text = new TextDecoder('utf-8', {fatal: true}).decode(reader.result);
+    } catch (error) {
+      text = new TextDecoder('iso-8859-2').decode(reader.result);
+    }
+    then(text);
+  };
+  reader.readAsArrayBuffer(file);
+}
+
+function openData(file) {
+  decodeFile(file, (text) => {
+    openedData = {name: file.name, text};
+    unlessCancelled(discoverData);
+  });
+}
+
 function schedule() {
   clearTimeout(pending);
   pending = setTimeout(run, 250);
@@ -754,20 +817,8 @@ function load(text) {
   run();
 }
 
-// UTF-8 when the bytes are valid UTF-8, else ISO 8859-2, the code page of
-// fdcheck's own files: the engine is given text, never raw bytes.
 function readFile(file) {
-  const reader = new FileReader();
-  reader.onload = () => {
-    let text;
-    try {
-      text = new TextDecoder('utf-8', {fatal: true}).decode(reader.result);
-    } catch (error) {
-      text = new TextDecoder('iso-8859-2').decode(reader.result);
-    }
-    load(text);
-  };
-  reader.readAsArrayBuffer(file);
+  decodeFile(file, load);
 }
 
 function selectTab(tab, focus) {
@@ -826,6 +877,14 @@ function start() {
   $('maxKeys').addEventListener('change', run);
   $('file').addEventListener('change', (e) => e.target.files[0] && readFile(e.target.files[0]));
   $('openFile').addEventListener('click', () => $('file').click());
+  $('dataFile').addEventListener('change', (e) => e.target.files[0] && openData(e.target.files[0]));
+  $('openData').addEventListener('click', () => $('dataFile').click());
+  $('nullDistinct').addEventListener('change', () => unlessCancelled(discoverData));
+  $('useAsExercise').addEventListener('click', () => load($('discovered').dataset.file));
+  $('closeData').addEventListener('click', () => {
+    $('discovered').hidden = true;
+    openedData = null;
+  });
   $('clear').addEventListener('click', () => { load(''); $('input').focus(); });
   $('copyStrict').addEventListener('click', () => unlessCancelled(copyStrict));
   $('gradeAnswer').addEventListener('click', () => unlessCancelled(gradeAnswer));

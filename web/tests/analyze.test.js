@@ -171,6 +171,21 @@ test('grading and generating give the native JSON', async () => {
   }
 });
 
+test('discovering dependencies in data gives the native JSON', async () => {
+  const engine = await createFdtools();
+  const data = path.join(work, 'staff.csv');
+  // Semicolons, a byte order mark, CR LF and empty cells, as a spreadsheet
+  // exports them.
+  const text = '\ufeffemp;dept;floor;note\r\n1;D1;2;\r\n2;D1;2;x\r\n3;D2;3;\r\n4;;1;y\r\n';
+  fs.writeFileSync(data, text);
+  for (const [options, flags] of [[{}, []], [{'null-distinct': true}, ['--null-distinct']]]) {
+    const fromPage = engine.analyze('discover', text, JSON.stringify({...options, source: 'staff.csv'}));
+    assert.strictEqual(fromPage, runNative(['--json', 'discover', ...flags, data]).stdout);
+  }
+  const refused = JSON.parse(engine.analyze('discover', 'a,b\n1\n', '{}'));
+  assert.match(refused.error, /1 fields where the header has 2/);
+});
+
 test('diagrams give the native pictures', async () => {
   const engine = await createFdtools();
   const text = 'R(A,B,C,D,E)\nR1(A,B,C)\nR2(C,D,E)\nAB -> C\nC -> D\nD -> E\nA -> E\n';

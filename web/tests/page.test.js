@@ -374,6 +374,36 @@ test('dependency diagrams above the normal forms, and the split trees of the syn
   await page.close();
 });
 
+test('data opened: its dependencies and keys, then used as the exercise', async () => {
+  const {page, errors} = await openPage({width: 1280, height: 900});
+  // As a spreadsheet saves it: a byte order mark, semicolons, CR LF, a
+  // header with spaces and dots, an empty cell.
+  const csv = '\ufeffStudent Id;Course;Teacher;Room.No\r\n1;DB;Smith;101\r\n1;OS;Jones;102\r\n' +
+              '2;DB;Smith;101\r\n3;AI;;103\r\n';
+  await page.setInputFiles('#dataFile', {name: 'courses.csv', mimeType: 'text/csv', buffer: Buffer.from(csv)});
+  await page.locator('#discovered li').first().waitFor();
+  const shown = await page.textContent('#discovered');
+  assert.match(shown, /courses\.csv: CSV, fields separated by semicolons, UTF-8: 4 rows of 4 columns/);
+  assert.match(shown, /\{Course\} \u2192 \{Teacher\}/);
+  assert.match(shown, /Candidate keys of the data: \{Student_Id, Course\}/);
+  await page.screenshot({path: path.join(shots, 'discover.png'), fullPage: true});
+  // The other rule for empty cells finds it again.
+  await page.check('#nullDistinct');
+  await page.waitForFunction(() => /each equal to no other cell/.test(document.getElementById('discovered').textContent));
+  const before = await analyses(page);
+  await page.click('#useAsExercise');
+  await page.waitForFunction((n) => Number(document.body.dataset.analyses || 0) > n, before);
+  assert.match(await page.inputValue('#input'), /^# Discovered in courses\.csv/);
+  await page.click('#tab-keys');
+  assert.match(await page.textContent('#keys'), /Student_Id/);
+  // Data that cannot be read says why, and offers nothing to use.
+  await page.setInputFiles('#dataFile', {name: 'bad.csv', mimeType: 'text/csv', buffer: Buffer.from('a,b\n1\n')});
+  await page.waitForFunction(() => /bad\.csv: line 2/.test(document.getElementById('discovered').textContent));
+  assert.strictEqual(await page.isDisabled('#useAsExercise'), true);
+  assert.deepStrictEqual(errors, []);
+  await page.close();
+});
+
 test('answers outdated by an error say so and cannot be downloaded', async () => {
   const {page} = await openPage({width: 1280, height: 900});
   await page.click('#tab-synthesis');
