@@ -31,4 +31,13 @@ for (d in data(package = "mlbench")$results[, "Item"]) {
 write.csv(iris, "iris.csv", row.names = FALSE)
 R
 fi
-"$bench" --runs "${1:-3}" ./*.csv
+# One process per table, so that each peak is the table's own.
+first=1
+for table in ./*.csv; do
+  if [ $first = 1 ]; then
+    "$bench" --runs "${1:-3}" "$table"
+    first=0
+  else
+    "$bench" --runs "${1:-3}" "$table" | tail -n +2
+  fi
+done

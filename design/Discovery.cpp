@@ -20,9 +20,17 @@ constexpr std::uint64_t kCellsPerUnit = 16;
 // verification stays a single pass over the rows.
 constexpr std::size_t kViolationsPerVerification = 64;
 
-// What making a node of the search costs, in cells: its lists are
-// allocated anew.
+// What making a node of the search costs, in cells read in order: its
+// lists are allocated anew.
 constexpr std::size_t kNodeCells = 64;
+
+// Tables of more bytes than this outgrow the processor's cache: then every
+// read out of order (fetching a row to compare, a row's value in a column,
+// placing a row when groups are split) costs about four reads in order.
+// Counted so, a budget takes about as long on a million rows as on a
+// thousand.
+constexpr std::size_t kCachedTableBytes = std::size_t{8} << 20;
+constexpr std::size_t kUncachedReadCells = 4;
 
 // A set of at most 64 * W columns: the difference sets and candidates are
 // compared by the million, so they are words, not AttributeSets.
@@ -92,7 +100,10 @@ class Discoverer {
         budget_(budget),
         m_(data.columnCount()),
         n_(data.rowCount),
-        rows_(n_ * static_cast<std::size_t>(m_)) {
+        rows_(n_ * static_cast<std::size_t>(m_)),
+        randomReadCells_(rows_.size() * sizeof(Code) > kCachedTableBytes
+                             ? kUncachedReadCells
+                             : 1) {
     // Row by row, for comparing whole rows: one cache line a row instead
     // of one per column.
     for (int c = 0; c < m_; ++c) {
@@ -164,7 +175,7 @@ class Discoverer {
       if (x[c] != y[c]) differ.set(c);
     }
     ++pairsCompared_;
-    spendCells(static_cast<std::uint64_t>(m_));
+    spendCells(static_cast<std::uint64_t>(m_) + 4 * randomReadCells_);
     if (!differ.empty() && known_.insert(differ).second) {
       differences_.push_back(differ);
     }
@@ -434,13 +445,13 @@ class Discoverer {
         if (codes[r] == codes[first]) continue;
         pairs.emplace_back(first, r);
         if (pairs.size() == kViolationsPerVerification) {
-          spendCells(read + k);
+          spendCells(randomReadCells_ * (read + k));
           return pairs;
         }
       }
       read = groups.starts[g + 1];
     }
-    spendCells(read);
+    spendCells(randomReadCells_ * read);
     return pairs;
   }
 
@@ -487,7 +498,7 @@ class Discoverer {
       }
     }
     refined.starts.push_back(static_cast<std::uint32_t>(refined.rows.size()));
-    spendCells(2 * groups.rows.size());
+    spendCells(3 * randomReadCells_ * groups.rows.size());
   }
 
   void groupRows() {
@@ -522,6 +533,8 @@ class Discoverer {
   const int m_;
   const std::size_t n_;
   std::vector<Code> rows_;
+  // What a read out of order costs, in cells (see kCachedTableBytes).
+  const std::size_t randomReadCells_;
   // Every difference set met, in the order met.
   std::vector<Set> differences_;
   std::unordered_set<Set, typename Set::Hash> known_;
