@@ -160,29 +160,7 @@ void writeDiscoverJson(JsonStream& json, const DiscoverAnswer& answer) {
     json.endObject();
   }
   json.endArray();
-  json.key("keys");
-  json.beginArray();
-  for (const design::AttributeSet& key : answer.keys.keys) {
-    json.strings(namesOf(answer, key));
-  }
-  json.endArray();
-  json.key("keysComplete");
-  json.boolean(!answer.keys.stop);
-  json.key("duplicateRows");
-  if (answer.keys.duplicate) {
-    json.beginObject();
-    json.key("rows");
-    json.beginArray();
-    json.number(static_cast<long long>(answer.keys.duplicate->first + 1));
-    json.number(static_cast<long long>(answer.keys.duplicate->second + 1));
-    json.endArray();
-    json.key("text");
-    json.string(duplicateRowsText(answer.keys.duplicate->first,
-                                  answer.keys.duplicate->second));
-    json.endObject();
-  } else {
-    json.null();
-  }
+  writeDataKeys(json, answer.keys, answer.names);
   json.key("complete");
   json.boolean(answer.complete());
   if (answer.discovery.stop) {

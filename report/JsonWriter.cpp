@@ -836,35 +836,7 @@ class Writer {
       json.endObject();
     }
     json.endArray();
-    json.key("keys");
-    json.beginArray();
-    for (const AttributeSet& key : answer.keys.keys) {
-      json.beginArray();
-      for (const int c : key.ids()) json.string(table.columns[c]);
-      json.endArray();
-    }
-    json.endArray();
-    json.key("keysComplete");
-    json.boolean(!answer.keys.stop);
-    if (answer.keys.stop) {
-      json.key("keysStopped");
-      json.string(stopText(*answer.keys.stop));
-    }
-    json.key("duplicateRows");
-    if (answer.keys.duplicate) {
-      json.beginObject();
-      json.key("rows");
-      json.beginArray();
-      json.number(static_cast<long long>(answer.keys.duplicate->first + 1));
-      json.number(static_cast<long long>(answer.keys.duplicate->second + 1));
-      json.endArray();
-      json.key("text");
-      json.string(duplicateRowsText(answer.keys.duplicate->first,
-                                    answer.keys.duplicate->second));
-      json.endObject();
-    } else {
-      json.null();
-    }
+    writeDataKeys(json, answer.keys, table.columns);
     json.endObject();
   }
 
@@ -922,6 +894,39 @@ class Writer {
 };
 
 }  // namespace
+
+void writeDataKeys(JsonStream& json, const design::DataKeys& keys,
+                   const std::vector<std::string>& names) {
+  json.key("keys");
+  json.beginArray();
+  for (const design::AttributeSet& key : keys.keys) {
+    json.beginArray();
+    for (const int c : key.ids()) json.string(names[c]);
+    json.endArray();
+  }
+  json.endArray();
+  json.key("keysComplete");
+  json.boolean(!keys.stop);
+  if (keys.stop) {
+    json.key("keysStopped");
+    json.string(stopText(*keys.stop));
+  }
+  json.key("duplicateRows");
+  if (keys.duplicate) {
+    json.beginObject();
+    json.key("rows");
+    json.beginArray();
+    json.number(static_cast<long long>(keys.duplicate->first + 1));
+    json.number(static_cast<long long>(keys.duplicate->second + 1));
+    json.endArray();
+    json.key("text");
+    json.string(
+        duplicateRowsText(keys.duplicate->first, keys.duplicate->second));
+    json.endObject();
+  } else {
+    json.null();
+  }
+}
 
 void writeJson(std::ostream& out, const Answers& answers) {
   {

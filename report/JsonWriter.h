@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "report/JsonStream.h"
 #include "report/Pipeline.h"
 
 namespace fdtools::report {
@@ -15,6 +16,12 @@ constexpr int kJsonVersion = 1;
 
 // Indented by two, with a final line break.
 void writeJson(std::ostream& out, const Answers& answers);
+
+// The candidate keys of a table of data as members of the object being
+// written: "keys" (lists of `names`), "keysComplete", "keysStopped" when
+// the search stopped, and "duplicateRows".
+void writeDataKeys(JsonStream& json, const design::DataKeys& keys,
+                   const std::vector<std::string>& names);
 
 }  // namespace fdtools::report
 

@@ -3,8 +3,6 @@
 // read, to exactly the minimal dependencies that hold by the definition;
 // the tables of a normalized design must hold the distinct rows of their
 // projections and join back to the data.
-#include "report/Discover.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,8 @@
 
 #include "design/DataJoin.h"
 #include "notation/DataTable.h"
+#include "report/Discover.h"
+#include "report/NameEncoding.h"
 #include "report/Pipeline.h"
 
 namespace fdtools::report {
@@ -25,9 +25,8 @@ using Rows = std::vector<std::vector<std::string>>;
 // Headers as spreadsheets have them: dots, spaces, letters alone, names
 // repeated after cleaning, arrows, nothing.
 const std::vector<std::string> kHeaders = {
-    "A",     "B",   "id",  "Sepal.Length", "first name", "x-y",
-    "x_y",   "C1",  "→",   "",             "Größe",      "a'",
-    "1st",   "x y"};
+    "A",  "B", "id", "Sepal.Length", "first name", "x-y", "x_y",
+    "C1", "→", "",   "Größe",        "a'",         "1st", "x y"};
 
 struct RandomCsv {
   std::string text;
@@ -58,26 +57,17 @@ RandomCsv randomCsv(std::mt19937& random) {
       // (and says so): one column gets no empty cells.
       const int least = csv.header.size() == 1 ? 1 : 0;
       const int most = 1 + static_cast<int>(c % 4);
-      row.push_back(values[std::uniform_int_distribution<int>(least, most)(
-          random)]);
+      row.push_back(
+          values[std::uniform_int_distribution<int>(least, most)(random)]);
     }
   }
-  const auto field = [](const std::string& text) {
-    if (text.find_first_of(",\"") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-      if (c == '"') quoted += '"';
-      quoted += c;
-    }
-    return quoted + "\"";
-  };
   for (std::size_t c = 0; c < csv.header.size(); ++c) {
-    csv.text += (c == 0 ? "" : ",") + field(csv.header[c]);
+    csv.text += (c == 0 ? "" : ",") + csvField(csv.header[c]);
   }
   csv.text += "\n";
   for (const std::vector<std::string>& row : csv.rows) {
     for (std::size_t c = 0; c < row.size(); ++c) {
-      csv.text += (c == 0 ? "" : ",") + field(row[c]);
+      csv.text += (c == 0 ? "" : ",") + csvField(row[c]);
     }
     csv.text += "\n";
   }
@@ -158,9 +148,9 @@ TEST(DiscoverTest, InputFileReadsBackToWhatHoldsByDefinition) {
     std::set<std::pair<std::set<std::string>, std::string>> read;
     for (const design::NamedDependency& dependency : input.dependencies) {
       ASSERT_EQ(dependency.right.size(), 1u);
-      read.emplace(std::set<std::string>(dependency.left.begin(),
-                                         dependency.left.end()),
-                   dependency.right[0]);
+      read.emplace(
+          std::set<std::string>(dependency.left.begin(), dependency.left.end()),
+          dependency.right[0]);
     }
     EXPECT_EQ(read, bruteDependencies(csv, answer.names, nullDistinct))
         << "round " << round << "\n"
@@ -169,8 +159,8 @@ TEST(DiscoverTest, InputFileReadsBackToWhatHoldsByDefinition) {
 }
 
 // The distinct rows of `csv` on `columns`, as text.
-std::set<std::vector<std::string>> projection(
-    const RandomCsv& csv, const std::vector<int>& columns) {
+std::set<std::vector<std::string>> projection(const RandomCsv& csv,
+                                              const std::vector<int>& columns) {
   std::set<std::vector<std::string>> rows;
   for (const std::vector<std::string>& row : csv.rows) {
     std::vector<std::string> part;
@@ -186,26 +176,29 @@ TEST(NormalizeTest, TablesHoldTheirProjectionsAndJoinBack) {
     const RandomCsv csv = randomCsv(random);
     const bool bcnf = round % 2 == 1;
     const NormalizeOutcome outcome = normalizeData(
-        csv.text,
-        requestFor("normalize", {{"form", bcnf ? "BCNF" : "3NF"}}));
+        csv.text, requestFor("normalize", {{"form", bcnf ? "BCNF" : "3NF"}}));
     ASSERT_FALSE(outcome.error) << outcome.error->message;
     const NormalizeAnswer& answer = outcome.answer;
     ASSERT_FALSE(answer.join.stop);
     EXPECT_TRUE(answer.join.equal) << "round " << round << "\n" << csv.text;
-    EXPECT_EQ(answer.join.distinctRows, projection(csv, [&] {
-                std::vector<int> all(csv.header.size());
-                for (std::size_t c = 0; c < all.size(); ++c) {
-                  all[c] = static_cast<int>(c);
-                }
-                return all;
-              }()).size());
+    EXPECT_EQ(answer.join.distinctRows,
+              projection(csv,
+                         [&] {
+                           std::vector<int> all(csv.header.size());
+                           for (std::size_t c = 0; c < all.size(); ++c) {
+                             all[c] = static_cast<int>(c);
+                           }
+                           return all;
+                         }())
+                  .size());
     std::size_t cells = 0;
     std::set<int> covered;
     for (const NormalizedTable& table : answer.tables) {
       std::vector<notation::DataTable> read;
       notation::DataReadError error;
       ASSERT_TRUE(notation::readDataTables(table.csv, ',', read, error))
-          << error.message << "\n" << table.csv;
+          << error.message << "\n"
+          << table.csv;
       ASSERT_EQ(read.size(), 1u);
       std::set<std::vector<std::string>> rows;
       for (std::size_t r = 0; r < read[0].data.rowCount; ++r) {
@@ -248,8 +241,11 @@ TEST(NormalizeTest, JoinBackTellsLossyFromLossless) {
   };
   const std::vector<Case> cases = {
       // B -> C holds: the split on B is lossless.
-      {"lossless", data({{1, 2, 3}, {1, 1, 2}, {5, 5, 6}}), {{0, 1}, {1, 2}},
-       true, 3},
+      {"lossless",
+       data({{1, 2, 3}, {1, 1, 2}, {5, 5, 6}}),
+       {{0, 1}, {1, 2}},
+       true,
+       3},
       // Rows 1 and 2 share B and differ on A and C: two rows more.
       {"lossy", data({{1, 2}, {1, 1}, {5, 6}}), {{0, 1}, {1, 2}}, false, 4},
       // Nothing shared: every pair of the projections' rows.
