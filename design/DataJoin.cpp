@@ -1,8 +1,6 @@
 #include "design/DataJoin.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace fdtools::design {
 namespace {
@@ -24,21 +22,6 @@ std::uint64_t hashCodes(const Code* codes, const std::vector<int>& at) {
   }
   return hash;
 }
-
-// Rows as keys of a hash set, by their values at `at`.
-struct RowKey {
-  const Rows* rows;
-  const std::vector<int>* at;
-  std::size_t operator()(std::size_t r) const {
-    return static_cast<std::size_t>(hashCodes(rows->row(r), *at));
-  }
-  bool operator()(std::size_t a, std::size_t b) const {
-    const Code* x = rows->row(a);
-    const Code* y = rows->row(b);
-    return std::all_of(at->begin(), at->end(),
-                       [&](int k) { return x[k] == y[k]; });
-  }
-};
 
 Rows project(const DataColumns& data, const std::vector<int>& columns) {
   Rows rows;
@@ -115,16 +98,23 @@ JoinBack joinProjections(const DataColumns& data,
         added.push_back(static_cast<int>(k));
       }
     }
-    std::unordered_multimap<std::uint64_t, std::size_t> index;
+    // By hash, sorted: one allocation, and a binary search finds a row's
+    // matches.
+    std::vector<std::pair<std::uint64_t, std::size_t>> index;
     index.reserve(table.count());
     for (std::size_t r = 0; r < table.count(); ++r) {
-      index.emplace(hashCodes(table.row(r), sharedInTable), r);
+      index.emplace_back(hashCodes(table.row(r), sharedInTable), r);
     }
+    std::sort(index.begin(), index.end());
     Rows out;
     out.width = rows.width + added.size();
     for (std::size_t r = 0; r < rows.count(); ++r) {
       const Code* row = rows.row(r);
-      const auto [from, to] = index.equal_range(hashCodes(row, sharedInRows));
+      const std::uint64_t hash = hashCodes(row, sharedInRows);
+      const auto from = std::lower_bound(index.begin(), index.end(),
+                                         std::make_pair(hash, std::size_t{0}));
+      auto to = from;
+      while (to != index.end() && to->first == hash) ++to;
       for (auto it = from; it != to; ++it) {
         const Code* match = table.row(it->second);
         bool agree = true;
@@ -151,28 +141,10 @@ JoinBack joinProjections(const DataColumns& data,
     rows = std::move(out);
   }
   result.joinedRows = rows.count();
-  // Every row of the data is in the join of its projections: the join is
-  // the data exactly when it has no row that the data lacks.
-  Rows original;
-  original.width = order.size();
-  for (const std::size_t r : distinctRows(data, every)) {
-    for (const int c : order) original.cells.push_back(data.codes[c][r]);
-  }
-  std::vector<int> all(order.size());
-  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
-  const RowKey key{&original, &all};
-  std::unordered_set<std::size_t, RowKey, RowKey> known(
-      original.count() * 2 + 1, key, key);
-  for (std::size_t r = 0; r < original.count(); ++r) known.insert(r);
+  // Every distinct row of the data is in the join of its projections, and
+  // the join of sets of rows is a set (two rows made from different pairs
+  // differ): the join is the data exactly when it has as many rows.
   result.equal = result.joinedRows == result.distinctRows;
-  for (std::size_t r = 0; r < rows.count() && result.equal; ++r) {
-    // Look the joined row up among the data's by appending it for a
-    // moment to the data's rows.
-    original.cells.insert(original.cells.end(), rows.row(r),
-                          rows.row(r) + rows.width);
-    result.equal = known.count(original.count() - 1) == 1;
-    original.cells.resize(original.cells.size() - rows.width);
-  }
   return result;
 }
 
