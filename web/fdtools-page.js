@@ -768,6 +768,10 @@ async function discoverData() {
   panel.dataset.file = found.file;
   const parts = [el('p', null, el('strong', null, openedData.name), ': ' + found.read + '; empty cells ' +
       (found.emptyCells === 'equal' ? 'equal to each other' : 'each equal to no other cell') + '.')];
+  const renamed = found.columns.map((column, i) => [column, found.names[i]])
+      .filter(([column, name]) => column !== name)
+      .map(([column, name]) => "'" + column + "' as " + name);
+  if (renamed.length) parts.push(el('p', null, 'Columns renamed to be names: ' + renamed.join(', ') + '.'));
   if (!found.complete) parts.push(el('p', {class: 'violation'}, 'Not all: ' + found.stopped + '.'));
   const count = found.dependencies.length;
   parts.push(el('p', null, count + (count === 1 ? ' dependency holds' : ' dependencies hold') +
