@@ -147,7 +147,7 @@ void writeDiscoverJson(JsonStream& json, const DiscoverAnswer& answer) {
   json.key("read");
   json.string(dataReadingText(answer.table));
   json.key("emptyCells");
-  json.string(answer.nullDistinct ? "distinct" : "equal");
+  json.string(emptyCellsName(answer.nullDistinct));
   json.key("dependencies");
   json.beginArray();
   for (const design::DiscoveredDependency& dependency :

@@ -811,7 +811,7 @@ class Writer {
     json.key("read");
     json.string(dataReadingText(answer.table));
     json.key("emptyCells");
-    json.string(answer.nullDistinct ? "distinct" : "equal");
+    json.string(emptyCellsName(answer.nullDistinct));
     json.key("dependencies");
     json.beginArray();
     for (const DataDependencyAnswer& checked : answer.dependencies) {

@@ -17,6 +17,11 @@ constexpr int kJsonVersion = 1;
 // Indented by two, with a final line break.
 void writeJson(std::ostream& out, const Answers& answers);
 
+// The empty-cell rule of a table of data as JSON names it.
+inline const char* emptyCellsName(bool nullDistinct) {
+  return nullDistinct ? "distinct" : "equal";
+}
+
 // The candidate keys of a table of data as members of the object being
 // written: "keys" (lists of `names`), "keysComplete", "keysStopped" when
 // the search stopped, and "duplicateRows".
