@@ -80,20 +80,22 @@ std::string plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The input file: what was discovered and how, as comments, then the
-// relation and one dependency a line.
-std::string discoveredFile(const DiscoverAnswer& answer) {
-  std::string text = "# Discovered in ";
-  text += answer.source.empty() ? "the data" : answer.source;
-  text += ": " + dataReadingText(answer.table) + "; empty cells " +
-          emptyCellsText(answer.nullDistinct) + ".\n";
-  text += "# " +
-          plural(answer.discovery.dependencies.size(), "dependency holds",
-                 "dependencies hold") +
-          " in the data, each with a minimal left side and one attribute on "
-          "the right.\n";
+// What was discovered and how, a sentence a line: the file's comments,
+// JSON's "summary", the page's lines above the dependencies.
+std::vector<std::string> summaryLines(const DiscoverAnswer& answer) {
+  std::vector<std::string> lines;
+  lines.push_back(
+      "Discovered in " +
+      (answer.source.empty() ? std::string("the data") : answer.source) + ": " +
+      dataReadingText(answer.table) + "; empty cells " +
+      emptyCellsText(answer.nullDistinct) + ".");
+  lines.push_back(
+      plural(answer.discovery.dependencies.size(), "dependency holds",
+             "dependencies hold") +
+      " in the data, each with a minimal left side and one attribute on the "
+      "right.");
   if (answer.discovery.stop) {
-    text += "# Not all: " + stopText(*answer.discovery.stop) + ".\n";
+    lines.push_back("Not all: " + stopText(*answer.discovery.stop) + ".");
   }
   std::string renamed;
   for (std::size_t c = 0; c < answer.names.size(); ++c) {
@@ -102,9 +104,20 @@ std::string discoveredFile(const DiscoverAnswer& answer) {
     renamed += "'" + answer.table.columns[c] + "' as " + answer.names[c];
   }
   if (!renamed.empty()) {
-    text += "# Columns renamed to be names of the notation: " + renamed + ".\n";
+    lines.push_back("Columns renamed to be names of the notation: " + renamed +
+                    ".");
   }
-  text += "# Candidate keys of the data: " + keysText(answer) + ".\n";
+  lines.push_back("Candidate keys of the data: " + keysText(answer) + ".");
+  return lines;
+}
+
+// The input file: the summary as comments, then the relation and one
+// dependency a line.
+std::string discoveredFile(const DiscoverAnswer& answer) {
+  std::string text;
+  for (const std::string& line : summaryLines(answer)) {
+    text += "# " + line + "\n";
+  }
   text += notation::exerciseRelationLine("R", answer.names);
   for (const design::DiscoveredDependency& dependency :
        answer.discovery.dependencies) {
@@ -167,6 +180,8 @@ void writeDiscoverJson(JsonStream& json, const DiscoverAnswer& answer) {
     json.key("stopped");
     json.string(stopText(*answer.discovery.stop));
   }
+  json.key("summary");
+  json.strings(summaryLines(answer));
   json.key("file");
   json.string(answer.file);
   json.endObject();

@@ -766,22 +766,11 @@ async function discoverData() {
   const found = result.discover;
   $('useAsExercise').disabled = false;
   panel.dataset.file = found.file;
-  const parts = [el('p', null, el('strong', null, openedData.name), ': ' + found.read + '; empty cells ' +
-      (found.emptyCells === 'equal' ? 'equal to each other' : 'each equal to no other cell') + '.')];
-  const renamed = found.columns.map((column, i) => [column, found.names[i]])
-      .filter(([column, name]) => column !== name)
-      .map(([column, name]) => "'" + column + "' as " + name);
-  if (renamed.length) parts.push(el('p', null, 'Columns renamed to be names: ' + renamed.join(', ') + '.'));
-  if (!found.complete) parts.push(el('p', {class: 'violation'}, 'Not all: ' + found.stopped + '.'));
-  const count = found.dependencies.length;
-  parts.push(el('p', null, count + (count === 1 ? ' dependency holds' : ' dependencies hold') +
-      ', each with a minimal left side:'));
+  // The engine's own sentences, as the discovered file's comments have
+  // them; then the dependencies.
+  const parts = found.summary.map((line) => el('p', null, line));
   parts.push(list(found.dependencies, depText));
-  const keys = found.duplicateRows
-      ? 'none: ' + found.duplicateRows.text
-      : found.keys.map((key) => '{' + key.join(', ') + '}').join(', ') +
-        (found.keysComplete ? '' : ' (the search stopped; there may be more)');
-  parts.push(el('p', null, 'Candidate keys of the data: ' + keys + '.'));
+  const count = found.dependencies.length;
   shown.replaceChildren(...parts);
   $('status').textContent = 'found ' + count + (count === 1 ? ' dependency' : ' dependencies') +
       ' in ' + openedData.name;

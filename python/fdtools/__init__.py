@@ -526,7 +526,7 @@ def discover(data: Union[str, "os.PathLike[str]", bytes,
     """The dependencies that hold in a table of data, as ``fdtools
     discover --json`` finds them: ``{"discover": {"columns", "names",
     "rows", "dependencies": [{"left", "right"}], "keys", "complete",
-    "file"}}``. Every minimal functional dependency that holds, one
+    "summary", "file"}}``. Every minimal functional dependency that holds, one
     attribute on the right; ``keys`` the minimal sets of columns on which
     no two rows agree; ``complete`` False when the search stopped by its
     budget (what is listed holds all the same). ``data`` is a path to CSV

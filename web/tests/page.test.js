@@ -385,7 +385,7 @@ test('data opened: its dependencies and keys, then used as the exercise', async 
   const shown = await page.textContent('#discovered');
   assert.match(shown, /courses\.csv: CSV, fields separated by semicolons, UTF-8: 4 rows of 4 columns/);
   assert.match(shown, /\{Course\} \u2192 \{Teacher\}/);
-  assert.match(shown, /Columns renamed to be names: 'Student Id' as Student_Id, 'Room\.No' as Room_No\./);
+  assert.match(shown, /Columns renamed to be names of the notation: 'Student Id' as Student_Id, 'Room\.No' as Room_No\./);
   assert.match(shown, /Candidate keys of the data: \{Student_Id, Course\}/);
   await page.screenshot({path: path.join(shots, 'discover.png'), fullPage: true});
   // The other rule for empty cells finds it again.
